@@ -80,7 +80,10 @@ void CanvasRegistry::AddCanvas(Canvas& canvas)
     Unlist(canvas);
     if (!canvas.GetRenderData().HasFlags(kCanvasRebuildEntries))
         m_AllMarked = false;
-    if (m_Holes > m_Places.size())
+    // Placed among the others as they are sorted.
+    if (m_SortPending)
+        SortListed();
+    else if (m_Holes > m_Places.size())
         Compact();
     const int order = canvas.GetSortingOrder();
     // No listed canvas sorts after one at the bound or above it: such a canvas goes last, with no search.
@@ -146,10 +149,17 @@ void CanvasRegistry::Compact() const
     m_SortingOrderBound = bound;
 }
 
+void CanvasRegistry::Settle() const
+{
+    if (m_SortPending)
+        SortListed();
+    else if (m_Holes != 0)
+        Compact();
+}
+
 const std::vector<Canvas*>& CanvasRegistry::GetCanvases() const
 {
-    if (m_Holes != 0)
-        Compact();
+    Settle();
     return m_Canvases;
 }
 
@@ -173,15 +183,20 @@ void CanvasRegistry::MarkAllForRebuild()
 
 int CanvasRegistry::GetRenderOrder(const Canvas& canvas) const
 {
-    if (m_Holes != 0)
-        Compact();
+    Settle();
     auto found = m_Places.find(&canvas);
     return static_cast<int>(found != m_Places.end() ? found->second : m_Canvases.size());
 }
 
 void CanvasRegistry::SortCanvases()
 {
+    m_SortPending = true;
+}
+
+void CanvasRegistry::SortListed() const
+{
     Compact();
+    m_SortPending = false;
     // Each mode keeps the places its canvases hold in the list; only the canvases of one mode are
     // reordered among those places (world canvases not at all), so the draw hooks, which take one
     // mode each, see every order the comparison defines.
@@ -249,6 +264,7 @@ size_t CanvasRegistry::GetDirtyRendererCount(const Canvas& canvas) const
 
 void CanvasRegistry::UpdateCanvasRects()
 {
+    Settle();
     for (size_t i = 0; i < m_Canvases.size(); ++i)
     {
         if (Canvas* canvas = m_Canvases[i])
@@ -258,6 +274,7 @@ void CanvasRegistry::UpdateCanvasRects()
 
 void CanvasRegistry::UpdateCameraCanvases()
 {
+    Settle();
     for (size_t i = 0; i < m_Canvases.size(); ++i)
     {
         Canvas* canvas = m_Canvases[i];
@@ -290,6 +307,7 @@ void CanvasRegistry::DrawOverlays()
     const Rectf screen(0.0f, 0.0f, static_cast<float>(GetCameraScreenWidth()), static_cast<float>(GetCameraScreenHeight()));
     GetGfxDevice().SetViewport(RectfToRectIntRounded(screen));
     SetGUIZTestMode(kDepthTestOverlay);
+    Settle();
     for (size_t i = 0; i < m_Canvases.size(); ++i)
     {
         Canvas* canvas = m_Canvases[i];
@@ -300,6 +318,7 @@ void CanvasRegistry::DrawOverlays()
 
 void CanvasRegistry::SubmitCameraCanvases()
 {
+    Settle();
     SetGUIZTestMode(kDepthTestInScene);
     uint16_t counter = 0;
     for (size_t i = 0; i < m_Canvases.size(); ++i)
@@ -312,6 +331,7 @@ void CanvasRegistry::SubmitCameraCanvases()
 
 void CanvasRegistry::SubmitWorldCanvases()
 {
+    Settle();
     SetGUIZTestMode(kDepthTestInScene);
     uint16_t counter = 0;
     for (size_t i = 0; i < m_Canvases.size(); ++i)
@@ -324,6 +344,7 @@ void CanvasRegistry::SubmitWorldCanvases()
 
 void CanvasRegistry::SubmitForCamera(Camera& camera)
 {
+    Settle();
     SetGUIZTestMode(kDepthTestInScene);
     uint16_t counter = 0;
     for (size_t i = 0; i < m_Canvases.size(); ++i)

@@ -33,7 +33,8 @@ public:
     void NoteCanvasRebuilt() { m_AllMarked = false; }
     int GetRenderOrder(const Canvas& canvas) const;
     // Orders overlay canvases by sorting order and camera canvases by plane distance, farther
-    // first; canvases of other modes keep their places among each other.
+    // first; canvases of other modes keep their places among each other. Done when the list is
+    // next read or added to (the hooks read it first), so that many orders set in a row cost one sort.
     void SortCanvases();
     const std::vector<Canvas*>& GetCanvases() const;
 
@@ -57,6 +58,9 @@ private:
     void Unlist(Canvas& canvas);
     // The list without holes, the places and the bound of the orders anew.
     void Compact() const;
+    // Compacted, and sorted when a sort was asked for.
+    void Settle() const;
+    void SortListed() const;
 
     // In draw order, with holes (null) where canvases were taken out since the last compaction;
     // each listed canvas's place in it beside.
@@ -65,6 +69,7 @@ private:
     mutable size_t m_Holes = 0;
     // At least the greatest sorting order of the listed canvases.
     mutable int m_SortingOrderBound = std::numeric_limits<int>::min();
+    mutable bool m_SortPending = false;
     std::map<Canvas*, std::set<CanvasRenderer*>> m_DirtyRenderers;
     bool m_AllMarked = false;
 };

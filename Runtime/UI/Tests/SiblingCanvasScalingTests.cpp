@@ -5,9 +5,10 @@
 #include "Runtime/UI/Tests/UISceneTestSupport.h"
 
 // Thousands of canvases side by side below one overlay canvas, nested in it or each sorting on its
-// own (then listed in the registry after it), as stored data may hold them. Listing each, asking
-// each its place in the draw order and taking each out must cost the registry's list and the lists
-// of nested canvases steps linear in the canvases: no search of the others for each one.
+// own (then listed in the registry after it), as stored data may hold them. Listing each, setting
+// each one's sorting order, asking each its place in the draw order and taking each out must cost
+// the registry's list and the lists of nested canvases steps linear in the canvases: no search or
+// sort of the others for each one.
 namespace UI
 {
 namespace
@@ -26,12 +27,13 @@ const SiblingShape kSiblingShapes[] = {
 enum SiblingPhase
 {
     kAdd,
+    kSetOrder,
     kRenderOrder,
     kRemove,
     kSiblingPhaseCount,
 };
-const char* const kSiblingPhaseNames[kSiblingPhaseCount] = {"each activated", "each one's render order",
-                                                            "each deactivated, first first"};
+const char* const kSiblingPhaseNames[kSiblingPhaseCount] = {"each activated", "each one's sorting order set",
+                                                            "each one's render order", "each deactivated, first first"};
 
 class SiblingCanvasScalingTest : public UISceneTest
 {
@@ -62,6 +64,12 @@ protected:
         const size_t listed = shape.overrideSorting ? size_t(count) + 1 : 1;
         EXPECT_EQ(GetCanvasRegistryPtr()->GetCanvases().size(), listed);
         EXPECT_EQ(top.GetNestedCanvases().size(), shape.overrideSorting ? 0u : size_t(count));
+        // Order 1 keeps them after the top in the order they came; a nested canvas's own order is
+        // not set (it takes its host's).
+        measure(kSetOrder, [&] {
+            for (Canvas* canvas : canvases)
+                canvas->SetSortingOrder(1);
+        });
         int orderMismatches = 0;
         measure(kRenderOrder, [&] {
             for (int i = 0; i < count; ++i)
