@@ -317,9 +317,40 @@ public:
     const AppUI& m_UI;
 };
 
+// Linked as a loader links them, without re-parenting: SetParent checks the new father's chain and
+// announces to the moved subtree, which over a chain of thousands would take minutes.
+void LinkAsLoaded(GameObject& child, GameObject& father)
+{
+    Transform* transform = child.GetTransformComponent();
+    transform->SetFatherInternal(father.GetTransformComponent());
+    father.GetTransformComponent()->GetChildrenInternal().push_back(transform);
+}
+
+// A chain of that many levels below the canvas, each the only child of the one before and filling
+// it, each level with these components.
+void AddRectChain(SceneBuilder& scene, GameObject& canvas, int depth, const char* name, std::initializer_list<const char*> components)
+{
+    GameObject* last = &canvas;
+    for (int i = 0; i < depth; ++i)
+    {
+        GameObject& made = scene.Make(name, components);
+        // Filled in before the link: unparented, the setters touch no subtree.
+        FillParent(made);
+        LinkAsLoaded(made, *last);
+        last = &made;
+    }
+}
+
+// The menu's canvas shapes: nested canvases, and canvas renderers with no canvas between them.
+void AddMenuCanvasShapes(SceneBuilder& scene, GameObject& canvas, const SampleBundleOptions& options)
+{
+    AddRectChain(scene, canvas, options.menuNestedCanvasDepth, "Nested Canvas", {"RectTransform", "Canvas"});
+    AddRectChain(scene, canvas, options.menuRendererChainDepth, "Renderer Link", {"RectTransform", "CanvasRenderer"});
+}
+
 // The menu: the splash panel fading out over the labels and buttons, the spinner of the load, the
 // click, the Hungarian labels with their language switch, the event system.
-void MakeMenuScene(SceneBuilder& scene, const AppUI& ui, AudioClip& click)
+void MakeMenuScene(SceneBuilder& scene, const AppUI& ui, AudioClip& click, const SampleBundleOptions& options)
 {
     AppSceneWriter app(scene, ui);
     GameObject& cameraObject = scene.Make("Main Camera", {"Transform", "Camera", "AudioListener"});
@@ -360,6 +391,7 @@ void MakeMenuScene(SceneBuilder& scene, const AppUI& ui, AudioClip& click)
         app.Check(ScriptFields(*language).Reference("headingText", heading).Reference("secondaryText", startLabel).Reference(
             "tertiaryText", aboutLabel).Reference("footerText", footer));
     app.EventSystem();
+    AddMenuCanvasShapes(scene, canvas, options);
 }
 
 // The AR scene's assets in "sharedassets1.assets".
@@ -438,24 +470,74 @@ void ConfigureSparkles(ParticleSystem& system)
     shape.radius = 0.6f * kModelSize;
 }
 
-// Linked as a loader links them, without re-parenting: SetParent checks the new father's chain and
-// announces to the moved subtree, which over a chain of thousands would take minutes.
 void AddLoadShapes(SceneBuilder& scene, GameObject& content, const SampleBundleOptions& options)
 {
-    const auto link = [](GameObject& child, GameObject& father) {
-        Transform* transform = child.GetTransformComponent();
-        transform->SetFatherInternal(father.GetTransformComponent());
-        father.GetTransformComponent()->GetChildrenInternal().push_back(transform);
-    };
     GameObject* last = &content;
     for (int i = 0; i < options.contentChainDepth; ++i)
     {
         GameObject& made = scene.Make("Link", {"Transform"});
-        link(made, *last);
+        LinkAsLoaded(made, *last);
         last = &made;
     }
     for (int i = 0; i < options.contentChildCount; ++i)
-        link(scene.Make("Leaf", {"Transform"}), content);
+        LinkAsLoaded(scene.Make("Leaf", {"Transform"}), content);
+}
+
+// The sparkles below the content, above the model's head.
+GameObject& MakeSparkles(SceneBuilder& scene, GameObject& content, const ArAssets& assets, const std::string& name)
+{
+    GameObject& sparkles = scene.Adopt(*MakeSampleParticleEmitter(*assets.particleMaterial), &content);
+    sparkles.SetName(name.c_str());
+    sparkles.GetTransformComponent()->SetLocalPosition(Vector3f(0.0f, 1.2f * kFigureSize, 0.0f));
+    ConfigureSparkles(*static_cast<ParticleSystem*>(sparkles.FindComponentByExactClass(kClassParticleSystem)));
+    return sparkles;
+}
+
+// Copies of the sparkles, each naming the next in all six sub-emitter slots, the first prewarmed.
+// Made from the last up: a stored reference resolves only to an object read before it.
+void AddSubEmitterChain(SceneBuilder& scene, GameObject& content, const ArAssets& assets, int length)
+{
+    ParticleSystem* next = nullptr;
+    for (int i = length; i >= 1; --i)
+    {
+        GameObject& copy = MakeSparkles(scene, content, assets, "Sparkles Link " + std::to_string(i));
+        auto& system = *static_cast<ParticleSystem*>(copy.FindComponentByExactClass(kClassParticleSystem));
+        if (next != nullptr)
+        {
+            SubModule& slots = system.GetSubModule();
+            slots.enabled = true;
+            for (PPtr<ParticleSystem>* slot : {&slots.subEmitterBirth, &slots.subEmitterBirth1, &slots.subEmitterCollision,
+                                               &slots.subEmitterCollision1, &slots.subEmitterDeath, &slots.subEmitterDeath1})
+                *slot = PPtr<ParticleSystem>(next);
+        }
+        next = &system;
+    }
+    if (next != nullptr)
+        next->GetSettings().prewarm = true;
+}
+
+// Copies of the AR camera with its AR behaviours, up to count cameras in all: each a camera of
+// the kit's clip planes on the same feed and data set. No audio listener (one a scene) and no
+// main-camera tag: the scene's own camera stays the one the scripts find.
+void AddArCameraCopies(SceneBuilder& scene, AppSceneWriter& app, int count)
+{
+    for (int i = 2; i <= count; ++i)
+    {
+        const std::string name = "AR Camera " + std::to_string(i);
+        GameObject& cameraObject = scene.Make(name.c_str(), {"Transform", "Camera"});
+        auto& camera = *static_cast<Camera*>(cameraObject.FindComponentByExactClass(kClassCamera));
+        camera.SetClearFlags(kCameraClearDepthOnly);
+        camera.SetNearClipPlane(kArNearClipPlane);
+        camera.SetFarClipPlane(kArFarClipPlane);
+        if (MonoBehaviour* main = scene.Script(cameraObject, kAppAssembly, "", "ArMainBehaviour"))
+            app.Check(ScriptFields(*main)
+                          .String("feed", std::string("video:") + SampleApp::kFeedFile)
+                          .Strings("dataSets", {SampleApp::kDataset})
+                          .Float("cameraFieldOfView", float(SampleApp::kFeedFieldOfView))
+                          .Float("nearClipPlane", kArNearClipPlane)
+                          .Float("farClipPlane", kArFarClipPlane));
+        scene.Script(cameraObject, kAppAssembly, "", "ArCameraOptions");
+    }
 }
 
 // The AR scene: the kit's camera on the feed, the two targets, the shared content (the model, its
@@ -480,6 +562,7 @@ void MakeArScene(SceneBuilder& scene, const AppUI& ui, ArAssets& assets, WriterO
                       .Float("nearClipPlane", kArNearClipPlane)
                       .Float("farClipPlane", kArFarClipPlane));
     scene.Script(cameraObject, kAppAssembly, "", "ArCameraOptions");
+    AddArCameraCopies(scene, app, options.arCameraCount);
     scene.Script(scene.Make("Start-up Errors", {"Transform"}), kAppAssembly, "", "ArInitErrorHandler");
     scene.Adopt(*MakeSampleLight(SampleScene::kFirstScene), nullptr);
 
@@ -508,10 +591,7 @@ void MakeArScene(SceneBuilder& scene, const AppUI& ui, ArAssets& assets, WriterO
     app.Source(music, assets.music, true);
     GameObject& narration = scene.Make("Narration", {"Transform", "AudioSource"}, &content);
     app.Source(narration, nullptr, false);
-    GameObject& sparkles = scene.Adopt(*MakeSampleParticleEmitter(*assets.particleMaterial), &content);
-    sparkles.SetName("Sparkles");
-    sparkles.GetTransformComponent()->SetLocalPosition(Vector3f(0.0f, 1.2f * kFigureSize, 0.0f));
-    ConfigureSparkles(*static_cast<ParticleSystem*>(sparkles.FindComponentByExactClass(kClassParticleSystem)));
+    GameObject& sparkles = MakeSparkles(scene, content, assets, "Sparkles");
     scene.Script(content, kAppAssembly, "", "TouchOrbit");
     if (MonoBehaviour* audio = scene.Script(content, kAppAssembly, "", "TargetAudioController"))
         app.Check(ScriptFields(*audio)
@@ -520,6 +600,7 @@ void MakeArScene(SceneBuilder& scene, const AppUI& ui, ArAssets& assets, WriterO
                       .Reference("narration", narration.FindComponentByExactClass(kClassAudioSource))
                       .Reference("effect", sparkles.FindComponentByExactClass(kClassParticleSystem)));
     AddLoadShapes(scene, content, options);
+    AddSubEmitterChain(scene, content, assets, options.subEmitterChainLength);
 
     GameObject& canvas = app.Canvas("Canvas", 0);
     MonoBehaviour* hint = app.Text(canvas, "Scan Hint", "Irányítsa a kamerát egy képre", 40, {1, 1, 1, 1});
@@ -535,6 +616,7 @@ void MakeArScene(SceneBuilder& scene, const AppUI& ui, ArAssets& assets, WriterO
     MonoBehaviour* menu = scene.Script(menuObject, kAppAssembly, "", "MenuController", kReferencesBehaviours);
     // BackButtonMode.LoadFirstScene.
     app.Check(app.MenuOverlay(canvas, "Fade", menu, 0));
+    AddRectChain(scene, canvas, options.canvasRectChainDepth, "Rect Link", {"RectTransform"});
     const int menuScene = 0;
     app.OnClick(back, menu, "LoadScene", &menuScene);
     if (hint == nullptr)
@@ -715,7 +797,7 @@ bool WriteSampleAppBundle(const std::string& bundlePath, const SampleBundleOptio
     AddSampleGlobalManagers(mainData, localID, builtinSet, objects, managerOptions, assemblyNames);
     scripting.Reinstall();
     SceneBuilder menu(objects, mainData, localID);
-    MakeMenuScene(menu, ui, *click);
+    MakeMenuScene(menu, ui, *click, options);
     menu.AddAll();
     AddSceneSettings(mainData, localID, objects);
     mainData.AddTarget(click->GetInstanceID(), 1, 2);
