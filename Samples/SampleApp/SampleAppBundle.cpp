@@ -326,16 +326,19 @@ void LinkAsLoaded(GameObject& child, GameObject& father)
     father.GetTransformComponent()->GetChildrenInternal().push_back(transform);
 }
 
-// A chain of that many levels below the canvas, each the only child of the one before and filling
-// it, each level with these components.
+// A chain of that many levels below the canvas, each the only child of the one before, each level
+// with these components. Each is a square centred on its father's lower left corner, placed before
+// the link (unparented, the setters touch no subtree): its stored position is the one it had
+// without a father, so the load places every level, as it does a chain whose fathers' sizes the
+// load changes (the canvas takes the screen's).
 void AddRectChain(SceneBuilder& scene, GameObject& canvas, int depth, const char* name, std::initializer_list<const char*> components)
 {
+    constexpr float kSide = 100.0f;
     GameObject* last = &canvas;
     for (int i = 0; i < depth; ++i)
     {
         GameObject& made = scene.Make(name, components);
-        // Filled in before the link: unparented, the setters touch no subtree.
-        FillParent(made);
+        Place(made, 0.0f, 0.0f, 0.0f, 0.0f, kSide, kSide);
         LinkAsLoaded(made, *last);
         last = &made;
     }
