@@ -329,8 +329,8 @@ void LinkAsLoaded(GameObject& child, GameObject& father)
 // A chain of that many levels below the canvas, each the only child of the one before, each level
 // with these components. Each is a square centred on its father's lower left corner, placed before
 // the link (unparented, the setters touch no subtree): its stored position is the one it had
-// without a father, so the load places every level, as it does a chain whose fathers' sizes the
-// load changes (the canvas takes the screen's).
+// without a father, so the load places every level, as it does where a father's size changed
+// since the file was stored.
 void AddRectChain(SceneBuilder& scene, GameObject& canvas, int depth, const char* name, std::initializer_list<const char*> components)
 {
     constexpr float kSide = 100.0f;
