@@ -161,6 +161,8 @@ void KitSession::Deinitialize()
     m_FrameFormats.clear();
     m_CameraImages.clear();
     m_Frame.release();
+    m_FrameStates.clear();
+    m_AdvancedFrame = -1;
     m_Torch = false;
     m_FocusMode = 0;
     m_Initialized = false;
@@ -429,6 +431,7 @@ void KitSession::TrackFrame(TakenFrame& taken)
         cv::Mat grey;
         cv::cvtColor(taken.frame, grey, cv::COLOR_BGR2GRAY);
         m_Tracker.SetCamera(taken.camera);
+        ++m_TrackingPasses;
         m_Tracker.Track(grey);
         taken.tracking = TakenFrame::Tracking::Done;
     }
@@ -484,11 +487,22 @@ void KitSession::FinishFrameAhead()
         std::rethrow_exception(std::exchange(m_AheadFailure, nullptr));
 }
 
-int KitSession::Update(ArTargetState* states, int capacity)
+int KitSession::Update(int64_t frame, ArTargetState* states, int capacity)
 {
     if (!m_Initialized || !m_CameraRunning)
         return 0;
+    if (frame != m_AdvancedFrame)
+        Advance(frame);
+    const int count = int(m_FrameStates.size());
+    if (states)
+        std::copy_n(m_FrameStates.begin(), std::clamp(capacity, 0, count), states);
+    return count;
+}
+
+void KitSession::Advance(int64_t frame)
+{
     FinishFrameAhead();
+    m_AdvancedFrame = frame;
     std::optional<TakenFrame> taken = std::exchange(m_AheadFrame, std::nullopt);
     // A feed that had nothing when asked ahead (a scripted one, fed between frames) is asked again.
     if (!taken || taken->feedWasEmpty)
@@ -500,13 +514,13 @@ int KitSession::Update(ArTargetState* states, int capacity)
     Publish(*taken);
 
     const std::vector<TargetResult>& results = m_Tracker.Results();
-    const int count = int(results.size());
-    for (int i = 0; i < count && i < capacity && states; ++i)
+    m_FrameStates.resize(results.size());
+    for (size_t i = 0; i < results.size(); ++i)
     {
-        ArTargetState& state = states[i];
-        state.targetId = m_TrackedTargetIds[size_t(i)];
-        state.status = m_TrackerRunning ? int32_t(results[size_t(i)].status) : int32_t(TrackingStatus::NotFound);
-        const TargetPose& pose = results[size_t(i)].pose;
+        ArTargetState& state = m_FrameStates[i];
+        state.targetId = m_TrackedTargetIds[i];
+        state.status = m_TrackerRunning ? int32_t(results[i].status) : int32_t(TrackingStatus::NotFound);
+        const TargetPose& pose = results[i].pose;
         for (int r = 0; r < 3; ++r)
         {
             for (int c = 0; c < 3; ++c)
@@ -516,7 +530,12 @@ int KitSession::Update(ArTargetState* states, int capacity)
     }
     if (m_TrackerRunning)
         TakeFrameAhead();
-    return count;
+}
+
+uint64_t KitSession::TrackingPasses()
+{
+    FinishFrameAhead();
+    return m_TrackingPasses;
 }
 
 bool KitSession::SetTrackingLog(const std::string& path)

@@ -91,7 +91,17 @@ public:
     // next Update, which then shows and reports it: the shown image and the poses drawn over it
     // stay one frame, a frame behind the feed (as camera pipelines are), and every Update still
     // gets the feed's next frame in order, whatever the timing.
-    int Update(ArTargetState* states, int capacity);
+    // The session is one camera however many behaviours ask: frame is the caller's frame number,
+    // and an Update with the number the session last advanced on takes and tracks nothing and
+    // writes that frame's states again, so every asker in a frame reads the same results.
+    int Update(int64_t frame, ArTargetState* states, int capacity);
+    // The frame number the session last advanced on, or -1 before the first since start-up.
+    int64_t AdvancedFrame() const { return m_AdvancedFrame; }
+    // The shown frame's place in the feed, from 1 (0 before the first).
+    uint64_t ShownFrameNumber() const { return m_FrameNumber; }
+    // Tracking passes run since the session was made, the frame being tracked ahead included once
+    // it is done (waits for it).
+    uint64_t TrackingPasses();
     void ProjectionMatrix(float nearPlane, float farPlane, float* matrix16) const;
 
     void RenderEvent(int eventId);
@@ -131,6 +141,9 @@ private:
     // Prints what was skipped and, for a given frame, makes it the shown one (camera images and
     // tracking record included); false without a frame.
     bool Publish(TakenFrame& taken);
+    // The frame's work of Update: the frame taken ahead shown (or the feed asked now), tracked
+    // when it was not yet, and its states kept for every asker of the frame.
+    void Advance(int64_t frame);
     void TakeFrameAhead();
     // Waits for the frame taken ahead, when there is one (it stays taken); what taking it threw is
     // thrown here, once.
@@ -166,6 +179,9 @@ private:
     cv::Mat m_Frame;
     uint64_t m_FrameNumber = 0; // the shown frame's place in the feed
     uint64_t m_FeedFrames = 0;  // the feed's frames so far, shown or skipped
+    int64_t m_AdvancedFrame = -1;
+    std::vector<ArTargetState> m_FrameStates; // the advanced frame's states, for every asker
+    uint64_t m_TrackingPasses = 0;            // touched by the thread ahead while it runs
     std::unique_ptr<std::ofstream> m_TrackingLog;
 
     bool m_SurfaceRecreated = false;

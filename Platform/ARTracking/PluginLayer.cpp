@@ -82,7 +82,7 @@ int arGetTargetSize(int targetId, float* widthAndHeight)
     return 1;
 }
 
-int arUpdateQueryState(ArTargetState* states, int capacity) { return GetKitSession().Update(states, capacity); }
+int arUpdateQueryState(int frame, ArTargetState* states, int capacity) { return GetKitSession().Update(frame, states, capacity); }
 void arGetProjectionMatrix(float nearPlane, float farPlane, float* matrix16)
 {
     GetKitSession().ProjectionMatrix(nearPlane, farPlane, matrix16);

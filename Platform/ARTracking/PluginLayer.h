@@ -92,8 +92,10 @@ int arGetTargetName(int targetId, char* name, int capacity);
 int arGetTargetSize(int targetId, float* widthAndHeight);
 
 // Takes the feed's next frame (the last one stays when none is new), tracks the active targets
-// when the tracker runs and writes their states; the number of active targets.
-int arUpdateQueryState(ArTargetState* states, int capacity);
+// when the tracker runs and writes their states; the number of active targets. frame is the
+// caller's frame number: asked again with the number of the frame it last took, the kit takes and
+// tracks nothing and writes that frame's states again (several AR cameras share the one feed).
+int arUpdateQueryState(int frame, ArTargetState* states, int capacity);
 // Column-major projection for drawing over the camera image.
 void arGetProjectionMatrix(float nearPlane, float farPlane, float* matrix16);
 

@@ -458,6 +458,15 @@ void MultithreadCpuUpdateManager::EnqueueSetAlbedoData(const Geo::GeoGuid& guid,
 
 void MultithreadCpuUpdateManager::Update()
 {
+    // The group starts on the worker's thread, where it runs. The first update waits for that
+    // start, so the workers' start-up lines stand before whatever the caller prints next rather
+    // than wherever a busy machine gets round to the worker.
+    if (m_Properties.threadGroup != nullptr && !m_GroupStartAwaited)
+    {
+        m_GroupStartAwaited = true;
+        m_Worker.EnqueueCommand(UpdateCommand([this](BaseWorker&) { StartGroupOnce(); }));
+        m_Worker.Flush();
+    }
     ++m_Requested;
     m_Worker.EnqueueCommand(UpdateCommand([this](BaseWorker& worker) { RunUpdate(static_cast<UpdateWorker&>(worker)); }));
 }
@@ -483,14 +492,19 @@ int MultithreadCpuUpdateManager::PublishOutputs()
     return published;
 }
 
-void MultithreadCpuUpdateManager::RunUpdate(UpdateWorker& worker)
+void MultithreadCpuUpdateManager::StartGroupOnce()
 {
-    IThreadGroup* group = m_Properties.threadGroup;
-    if (group != nullptr && !m_GroupStarted)
+    if (m_Properties.threadGroup != nullptr && !m_GroupStarted)
     {
-        group->Start(0);
+        m_Properties.threadGroup->Start(0);
         m_GroupStarted = true;
     }
+}
+
+void MultithreadCpuUpdateManager::RunUpdate(UpdateWorker& worker)
+{
+    StartGroupOnce();
+    IThreadGroup* group = m_Properties.threadGroup;
     std::vector<RadiositySystem*> systems;
     for (RadiositySystem* system : worker.CollectSystems())
         if (system->remainingUpdates != 0)

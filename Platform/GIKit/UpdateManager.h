@@ -273,12 +273,15 @@ public:
 
 private:
     void RunUpdate(UpdateWorker& worker);
+    // On the worker's thread (or the caller's, without one): starts the group the first time.
+    void StartGroupOnce();
 
     UpdateManagerProperties m_Properties;
     UpdateWorker m_Worker;
     std::atomic<uint64_t> m_Requested{0};
     std::atomic<uint64_t> m_Updates{0};
-    bool m_GroupStarted = false;
+    bool m_GroupStarted = false;     // the worker's
+    bool m_GroupStartAwaited = false; // the main thread's
     // What the main thread added, for publishing without the worker's lock.
     std::map<Geo::GeoGuid, RadiositySystem*> m_Systems;
     std::map<Geo::GeoGuid, RadiosityProbeSet*> m_ProbeSets;

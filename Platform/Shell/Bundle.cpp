@@ -4,17 +4,22 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include "Platform/Shell/AppPaths.h"
+#include "Platform/Shell/SystemLogConsole.h"
 #include "Platform/Shell/View.h"
 
 namespace plat
 {
 namespace
 {
-PropertyValue InfoJsonToProperty(const nlohmann::json& json, int depth)
+// depth: how many objects and arrays hold the value. Info.plist files are shallow; a value held
+// deeper is cut (null) rather than recursed into, and cut is set.
+PropertyValue InfoJsonToProperty(const nlohmann::json& json, int depth, bool& cut)
 {
-    // Info.plist files are shallow; deeper nesting is cut rather than recursed into.
-    if (depth > 32)
+    if (depth > Bundle::kMaxInfoNestingDepth)
+    {
+        cut = true;
         return PropertyValue();
+    }
     if (json.is_boolean())
         return PropertyValue(json.get<bool>());
     if (json.is_number_integer())
@@ -27,14 +32,14 @@ PropertyValue InfoJsonToProperty(const nlohmann::json& json, int depth)
     {
         PropertyValue::Array array;
         for (const nlohmann::json& element : json)
-            array.push_back(InfoJsonToProperty(element, depth + 1));
+            array.push_back(InfoJsonToProperty(element, depth + 1, cut));
         return PropertyValue(std::move(array));
     }
     if (json.is_object())
     {
         PropertyValue::Dictionary dictionary;
         for (auto it = json.begin(); it != json.end(); ++it)
-            dictionary[it.key()] = InfoJsonToProperty(it.value(), depth + 1);
+            dictionary[it.key()] = InfoJsonToProperty(it.value(), depth + 1, cut);
         return PropertyValue(std::move(dictionary));
     }
     return PropertyValue();
@@ -65,13 +70,19 @@ PropertyValue Bundle::GetInfoValue(const std::string& key)
     {
         m_InfoLoaded = true;
         ++m_InfoReadCount;
-        std::ifstream in(GetPath() + "/Info.json", std::ios::binary);
+        const std::string path = GetPath() + "/Info.json";
+        std::ifstream in(path, std::ios::binary);
         if (in)
         {
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions*/ false);
+            bool cut = false;
             if (parsed.is_object())
-                m_Info = InfoJsonToProperty(parsed, 0);
+                m_Info = InfoJsonToProperty(parsed, 0, cut);
+            if (cut)
+                SystemLog(("Info file '" + path + "': values nested deeper than " + std::to_string(kMaxInfoNestingDepth) +
+                           " levels are cut.")
+                              .c_str());
         }
     }
     const PropertyValue* value = m_Info.Find(key);

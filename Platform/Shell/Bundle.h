@@ -28,6 +28,10 @@ private:
 class Bundle
 {
 public:
+    // How many objects and arrays may hold an Info.plist value, the outermost object included; a
+    // value held deeper reads as null, with one message naming the file when it is read.
+    static constexpr int kMaxInfoNestingDepth = 32;
+
     static Bundle& Main();
 
     std::string GetPath() const;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <unistd.h>
+#include "Platform/Shell/SystemLogConsole.h"
 
 namespace plat
 {
@@ -61,7 +62,12 @@ bool ReadDocumentFile(const std::string& path, nlohmann::json& values)
     const std::string text = contents.str();
     // Writing such a value back would recurse once per level: refuse it before it is parsed.
     if (IsNestedDeeperThan(text, UserDefaults::kMaxNestingDepth))
+    {
+        SystemLog(("User defaults file '" + path + "' nests deeper than " + std::to_string(UserDefaults::kMaxNestingDepth) +
+                   " levels; it is not read, the app starts with empty preferences and the file is left as it is.")
+                      .c_str());
         return false;
+    }
     // A damaged or foreign file reads as empty defaults rather than stopping the app.
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions*/ false);
     if (parsed.is_object())

@@ -40,10 +40,12 @@ void HandleMeshDeleted(Component* receiver, int, MessageData*)
 }
 } // namespace
 
-ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+// A new or a destroyed system changes what the slots naming it resolve to.
+ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) { NoteSubEmittersChanged(); }
 
 ParticleSystem::~ParticleSystem()
 {
+    NoteSubEmittersChanged();
     RemoveFromManager();
     GetSharedParticleBudget().Settle(m_ParticleShare, 0);
 }

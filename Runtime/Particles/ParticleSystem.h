@@ -147,8 +147,10 @@ public:
     void EmitFromParent(const PendingSubEmission& record, bool intoStaging);
     // An upper bound of the particles born and dying in this frame.
     uint64_t EstimatePendingCapacity(bool fixedStep, float dt);
-    // The longest life down the sub-emitter chain after x seconds; a reference cycle ends the walk.
+    // The longest life down the sub-emitter chains after x seconds (SubEmitterChains.h); 0 when
+    // the system names none.
     float SubEmitterChainLifetime(float x) const;
+    SubEmitterChainCache& GetChainCache() const { return m_ChainCache; }
 
     // Settings, state and modules ----------------------------------------------------------------
     ParticleSystemSettings& GetSettings() { return m_Settings; }
@@ -229,6 +231,8 @@ private:
     CollisionBudget m_CollisionBudget;
     int32_t m_ManagerIndex = -1;
     uint64_t m_ParticleShare = 0; // of the shared budget
+    mutable SubEmitterChainCache m_ChainCache;
+    bool m_PrewarmCutReported = false;
 };
 
 void RegisterClassCallbacks_ParticleSystem();

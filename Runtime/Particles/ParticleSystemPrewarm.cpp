@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Strings/Format.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/ObjectMessageName.h"
 #include "Runtime/Particles/ParticleTime.h"
 #include "Runtime/Particles/ParticleSystem.h"
 
@@ -16,9 +18,20 @@ bool ParticleSystem::PrewarmSetup(float time, float& simulationLength)
     const float cycle = m_Settings.lengthInSec;
     if (!m_Settings.looping && lifetime + cycle < time)
         return false;
-    // Long enough for the particles down the sub-emitter chain too.
+    // Long enough for the particles down the sub-emitter chain too, but no longer than an update
+    // catches up: past that the simulation would end at another point of the cycle.
     const float chain = m_SubModule.enabled ? SubEmitterChainLifetime(lifetime) : 0.0f;
-    const float longest = std::max(chain, lifetime);
+    float longest = std::max(chain, lifetime);
+    if (longest > kParticleLongestCatchUp)
+    {
+        if (!m_PrewarmCutReported)
+            WarningStringObject(Format("ParticleSystem %s has a sub-emitter chain living %g s, longer than a prewarm simulates; "
+                                       "it is prewarmed for %g s.",
+                                       ObjectNameForMessage(*this).c_str(), double(longest), double(kParticleLongestCatchUp)),
+                                GetInstanceID());
+        m_PrewarmCutReported = true;
+        longest = kParticleLongestCatchUp;
+    }
     const float remainder = std::fmod(time, step);
     float start = time - longest - remainder;
     simulationLength = remainder + longest;

@@ -18,10 +18,10 @@ constexpr float kLargestFloat = 3.4028235e38f;
 // Deaths and collisions take a window this long with no carry: a burst at 0 fires once.
 constexpr float kEventWindow = 1e-4f;
 
-int ResolveSlots(const PPtr<ParticleSystem>& first, const PPtr<ParticleSystem>& second, ParticleSystem* out[2])
+int ResolveSlots(const SubEmitterSlot& first, const SubEmitterSlot& second, ParticleSystem* out[2])
 {
     int count = 0;
-    for (const PPtr<ParticleSystem>* slot : {&first, &second})
+    for (const SubEmitterSlot* slot : {&first, &second})
         if (ParticleSystem* system = slot->Resolve())
             out[count++] = system;
     return count;
@@ -263,54 +263,7 @@ uint64_t ParticleSystem::EstimatePendingCapacity(bool fixedStep, float dt)
     return sum + 5 + n;
 }
 
-namespace
-{
-// The longest start lifetime summed down any chain of sub-emitters from system (x so far), each
-// chain ending at a system already on the way down. The way down is a list rather than recursion:
-// stored sub-emitters can chain thousands of systems.
-float ChainLifetime(const ParticleSystem& system, float x)
-{
-    struct Level
-    {
-        const ParticleSystem* system;
-        float x;
-        float longest;
-        int next;
-        int count;
-        ParticleSystem* children[6];
-    };
-    const auto enter = [](const ParticleSystem& at, float atX) {
-        Level level{&at, atX, 0.0f, 0, 0, {}};
-        level.count = at.GetSubModule().GetAllSubEmitters(level.children);
-        return level;
-    };
-    dynamic_array<Level> path(kMemTempAlloc);
-    path.push_back(enter(system, x));
-    float result = 0.0f;
-    while (!path.empty())
-    {
-        Level& level = path.back();
-        if (level.next == level.count)
-        {
-            result = level.longest;
-            path.pop_back();
-            if (!path.empty())
-                path.back().longest = std::max(path.back().longest, result);
-            continue;
-        }
-        const ParticleSystem* child = level.children[level.next++];
-        const bool onTheWay = std::any_of(path.begin(), path.end(), [child](const Level& above) { return above.system == child; });
-        if (onTheWay)
-            continue;
-        const float y = level.x + child->GetInitialModule().startLifetime.ValueRange().highest;
-        level.longest = std::max(level.longest, y);
-        path.push_back(enter(*child, y));
-    }
-    return result;
-}
-} // namespace
-
 float ParticleSystem::SubEmitterChainLifetime(float x) const
 {
-    return ChainLifetime(*this, x);
+    return float(std::max(0.0, double(x) + LongestSubEmitterChainBelow(*this)));
 }

@@ -62,6 +62,8 @@ void ParticleSystem::Transfer(Kind& transfer)
     transfer.Transfer(m_CollisionModule, "CollisionModule");
     m_CollisionModule.CheckConsistency();
     transfer.Transfer(m_SubModule, "SubModule");
+    // Slots and start lifetime may have moved (a read, or a remap of the references).
+    NoteSubEmittersChanged();
 
     if constexpr (Kind::IsReading())
     {

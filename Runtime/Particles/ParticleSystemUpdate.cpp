@@ -18,9 +18,7 @@ constexpr float kLongestStep = 0.03f;
 constexpr float kShortestStep = 1e-5f;
 constexpr float kSmallestDelta = 1e-4f;
 constexpr uint64_t kLargestReservation = 50000;
-// The most time one update catches up: the longest cycle and lifetime the settings allow. Past
-// about 1e8 s a 10 s step no longer changes the float that counts it down, and the steps never end.
-constexpr float kLongestCatchUp = 100000.0f;
+constexpr float kLongestCatchUp = kParticleLongestCatchUp;
 // A parent queues at most this many sub-emissions in one frame; the rest are dropped.
 constexpr uint64_t kMostPendingSubEmissions = 1024;
 

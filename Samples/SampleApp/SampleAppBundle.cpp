@@ -519,38 +519,15 @@ void AddSubEmitterChain(SceneBuilder& scene, GameObject& content, const ArAssets
         next->GetSettings().prewarm = true;
 }
 
-// Copies of the AR camera with its AR behaviours, up to count cameras in all: each a camera of
-// the kit's clip planes on the same feed and data set. No audio listener (one a scene) and no
-// main-camera tag: the scene's own camera stays the one the scripts find.
-void AddArCameraCopies(SceneBuilder& scene, AppSceneWriter& app, int count)
+// The kit's camera on the feed with its AR behaviours; copies after the first are neither the main
+// camera nor the listener.
+void MakeArCamera(SceneBuilder& scene, AppSceneWriter& app, int copy)
 {
-    for (int i = 2; i <= count; ++i)
-    {
-        const std::string name = "AR Camera " + std::to_string(i);
-        GameObject& cameraObject = scene.Make(name.c_str(), {"Transform", "Camera"});
-        auto& camera = *static_cast<Camera*>(cameraObject.FindComponentByExactClass(kClassCamera));
-        camera.SetClearFlags(kCameraClearDepthOnly);
-        camera.SetNearClipPlane(kArNearClipPlane);
-        camera.SetFarClipPlane(kArFarClipPlane);
-        if (MonoBehaviour* main = scene.Script(cameraObject, kAppAssembly, "", "ArMainBehaviour"))
-            app.Check(ScriptFields(*main)
-                          .String("feed", std::string("video:") + SampleApp::kFeedFile)
-                          .Strings("dataSets", {SampleApp::kDataset})
-                          .Float("cameraFieldOfView", float(SampleApp::kFeedFieldOfView))
-                          .Float("nearClipPlane", kArNearClipPlane)
-                          .Float("farClipPlane", kArFarClipPlane));
-        scene.Script(cameraObject, kAppAssembly, "", "ArCameraOptions");
-    }
-}
-
-// The AR scene: the kit's camera on the feed, the two targets, the shared content (the model, its
-// music, narration and sparkles, the touch orbit), the scan hint, the content manager and the back
-// button.
-void MakeArScene(SceneBuilder& scene, const AppUI& ui, ArAssets& assets, WriterObjects& objects, const SampleBundleOptions& options)
-{
-    AppSceneWriter app(scene, ui);
-    GameObject& cameraObject = scene.Make("AR Camera", {"Transform", "Camera", "AudioListener"});
-    cameraObject.SetTagInternal(kMainCameraTag);
+    const std::string name = copy == 0 ? std::string("AR Camera") : "AR Camera " + std::to_string(copy + 1);
+    GameObject& cameraObject = copy == 0 ? scene.Make(name.c_str(), {"Transform", "Camera", "AudioListener"})
+                                         : scene.Make(name.c_str(), {"Transform", "Camera"});
+    if (copy == 0)
+        cameraObject.SetTagInternal(kMainCameraTag);
     auto& camera = *static_cast<Camera*>(cameraObject.FindComponentByExactClass(kClassCamera));
     camera.SetClearFlags(kCameraClearDepthOnly);
     // The kit's projection has the AR behaviour's clip planes; culling takes the camera's own, so
@@ -565,7 +542,16 @@ void MakeArScene(SceneBuilder& scene, const AppUI& ui, ArAssets& assets, WriterO
                       .Float("nearClipPlane", kArNearClipPlane)
                       .Float("farClipPlane", kArFarClipPlane));
     scene.Script(cameraObject, kAppAssembly, "", "ArCameraOptions");
-    AddArCameraCopies(scene, app, options.arCameraCount);
+}
+
+// The AR scene: the kit's camera on the feed, the two targets, the shared content (the model, its
+// music, narration and sparkles, the touch orbit), the scan hint, the content manager and the back
+// button.
+void MakeArScene(SceneBuilder& scene, const AppUI& ui, ArAssets& assets, WriterObjects& objects, const SampleBundleOptions& options)
+{
+    AppSceneWriter app(scene, ui);
+    for (int copy = 0; copy < std::max(options.arCameraCount, 1); ++copy)
+        MakeArCamera(scene, app, copy);
     scene.Script(scene.Make("Start-up Errors", {"Transform"}), kAppAssembly, "", "ArInitErrorHandler");
     scene.Adopt(*MakeSampleLight(SampleScene::kFirstScene), nullptr);
 

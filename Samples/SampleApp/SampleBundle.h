@@ -87,7 +87,7 @@ struct SampleBundleOptions
     // (by default they skin on the CPU).
     bool gpuSkinning = false;
     // The sample AR app (SampleAppBundle.h) rather than the cube scenes; only the assemblies, GPU
-    // skinning and the two below count.
+    // skinning and the ones below count.
     bool app = false;
     // The AR scene's "Content" also holds a chain of this many "Link" transforms, each the only
     // child of the one before, and this many "Leaf" children of its own: stored hierarchies far
@@ -104,9 +104,9 @@ struct SampleBundleOptions
     // This many copies of the AR scene's "Sparkles" below its content ("Sparkles Link 1" ...), each
     // naming the next in all six sub-emitter slots, the first one prewarmed.
     int subEmitterChainLength = 0;
-    // The AR scene holds this many AR cameras: its own and copies of it with its AR behaviours
-    // ("AR Camera 2" ..., no audio listener, untagged); 0 or 1 is the scene as it is.
-    int arCameraCount = 0;
+    // The AR scene holds this many AR cameras, each with the kit's AR behaviours (the first alone
+    // tagged the main camera and listening): behaviours that share the one camera feed.
+    int arCameraCount = 1;
 };
 
 // Writes the sample bundle the player runs on until content comes from the real tools; under

@@ -181,8 +181,10 @@ namespace OrlenEngine.UI
 
         protected virtual void ApplyPhysicalScaling()
         {
+            // A device the platform does not know reports -1 (or 0): only a positive, finite DPI
+            // measures the screen.
             float dpi = Screen.dpi;
-            if (dpi == 0f)
+            if (!(dpi > 0f) || float.IsInfinity(dpi))
                 dpi = m_FallbackScreenDPI;
             float unitsPerInch = UnitsPerInch(m_PhysicalUnit);
             PushScaleFactor(dpi / unitsPerInch);

@@ -286,6 +286,43 @@ namespace OrlenTests.UI
             return c.Report();
         }
 
+        // The screen's DPI → the factor at points (72 a inch) with the fallback of 96: a device the
+        // platform does not know reports -1, and nothing but a positive, finite DPI measures it.
+        private static readonly object[][] s_ScreenDpis =
+        {
+            new object[] { -1f, "1.33" },
+            new object[] { 0f, "1.33" },
+            new object[] { float.NaN, "1.33" },
+            new object[] { float.NegativeInfinity, "1.33" },
+            new object[] { float.PositiveInfinity, "1.33" },
+            new object[] { 144f, "2" },
+            new object[] { 326f, "4.53" },
+        };
+
+        public static string PhysicalSizeTakesTheFallbackForAScreenDpiThatIsNotAPositiveNumber()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                Canvas canvas;
+                CanvasScaler scaler = Scaler(scene, RenderMode.ScreenSpaceOverlay, out canvas);
+                scaler.scaleMode = CanvasScaler.CanvasScaleMode.FixedPhysicalSize;
+                foreach (object[] row in s_ScreenDpis)
+                {
+                    // From a factor no row gives, so that every row's own result is written.
+                    scaler.scaleFactor = 7;
+                    scaler.scaleMode = CanvasScaler.CanvasScaleMode.FixedPixelSize;
+                    Frame(scaler);
+                    scaler.scaleMode = CanvasScaler.CanvasScaleMode.FixedPhysicalSize;
+                    TestInput.SetScreenDpi((float)row[0]);
+                    Frame(scaler);
+                    c.Same((string)row[1], LayoutPlacement.Round(canvas.scaleFactor), "a screen dpi of " + row[0]);
+                }
+            }
+            TestInput.SetScreenDpi(0);
+            return c.Report();
+        }
+
         public static string ScreenSizesPickTheScaleFactor()
         {
             Checks c = new Checks();

@@ -179,12 +179,14 @@ namespace ArKit
         }
 
         // The feed's next frame tracked and each target's status and pose written, once a frame.
+        // The kit is one camera: with several AR behaviours the first to ask in a frame advances
+        // it and the others read that frame's states.
         public void UpdateTrackablesForThisFrame()
         {
             if (!m_Started || m_TrackedFrame == Time.frameCount)
                 return;
             m_TrackedFrame = Time.frameCount;
-            int count = PluginLayer.UpdateQueryState(m_Ids, m_Statuses, m_Poses);
+            int count = PluginLayer.UpdateQueryState(m_TrackedFrame, m_Ids, m_Statuses, m_Poses);
             ApplyProjection();
             for (int i = 0; i < count && i < m_Ids.Length; ++i)
             {

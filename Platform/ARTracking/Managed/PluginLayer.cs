@@ -27,7 +27,7 @@ namespace ArKit
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern int arGetTargetCount();
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern string GetTargetName(int targetId);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern bool GetTargetSize(int targetId, float[] widthAndHeight);
-        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int UpdateQueryState(int[] ids, int[] statuses, float[] poses);
+        [MethodImpl(MethodImplOptions.InternalCall)] public static extern int UpdateQueryState(int frame, int[] ids, int[] statuses, float[] poses);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern void GetProjectionMatrix(float nearPlane, float farPlane, float[] matrix);
         [MethodImpl(MethodImplOptions.InternalCall)] public static extern int arIsRendererReady();
     }

@@ -61,6 +61,12 @@ TargetPose PoseOf(const ArTargetState& state)
     return pose;
 }
 
+// The next frame for a caller that is the session's only asker.
+int UpdateNextFrame(KitSession& kit, ArTargetState* states, int capacity)
+{
+    return kit.Update(kit.AdvancedFrame() + 1, states, capacity);
+}
+
 void WriteBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes)
 {
     std::ofstream out(path, std::ios::binary);
@@ -367,7 +373,7 @@ TEST_F(KitFixture, CameraSettingsNeedARunningCamera)
     EXPECT_TRUE(kit.SetFrameFormat(AR_FRAME_FORMAT_GRAYSCALE, true));
     cv::Mat frame(100, 120, CV_8UC3, cv::Scalar(10, 20, 30));
     ASSERT_TRUE(kit.PushScriptedFrame(frame.cols, frame.rows, 3, frame.data));
-    kit.Update(nullptr, 0);
+    UpdateNextFrame(kit, nullptr, 0);
     std::vector<unsigned char> pixels(120 * 100);
     int width = 0, height = 0;
     EXPECT_EQ(kit.CameraImage(AR_FRAME_FORMAT_GRAYSCALE, pixels.data(), int(pixels.size()), width, height), 12000);
@@ -390,11 +396,11 @@ TEST_F(KitFixture, ActiveTargetsAreTrackedFrameByFrame)
     ASSERT_EQ(kit.TargetCount(), 2);
     EXPECT_EQ(kit.Target(1)->name, "Other");
     ArTargetState states[4];
-    EXPECT_EQ(kit.Update(states, 4), 0); // the camera is not running
+    EXPECT_EQ(UpdateNextFrame(kit, states, 4), 0); // the camera is not running
 
     kit.StartCamera();
     kit.StartTracker();
-    EXPECT_EQ(kit.Update(states, 4), 0); // nothing active
+    EXPECT_EQ(UpdateNextFrame(kit, states, 4), 0); // nothing active
     kit.SetDatasetActive(handle, true);
 
     const TargetPose truth = MakeViewPose(0.3, 15, -20, 30, 0.01, 0);
@@ -403,7 +409,7 @@ TEST_F(KitFixture, ActiveTargetsAreTrackedFrameByFrame)
         cv::Mat frame = FrameAt(truth, seed);
         ASSERT_TRUE(kit.PushScriptedFrame(frame.cols, frame.rows, 3, frame.data));
     }
-    ASSERT_EQ(kit.Update(states, 4), 2);
+    ASSERT_EQ(UpdateNextFrame(kit, states, 4), 2);
     EXPECT_EQ(states[0].targetId, 0);
     EXPECT_EQ(states[0].status, int(TrackingStatus::Detected));
     EXPECT_EQ(states[1].targetId, 1);
@@ -411,14 +417,14 @@ TEST_F(KitFixture, ActiveTargetsAreTrackedFrameByFrame)
     const TargetPose found = PoseOf(states[0]);
     EXPECT_LT(RotationErrorDegrees(found, truth), 1.0);
     EXPECT_LT(TranslationError(found, truth), 0.003);
-    kit.Update(states, 4);
+    UpdateNextFrame(kit, states, 4);
     EXPECT_EQ(states[0].status, int(TrackingStatus::Tracked));
     // No new frame: the states stay as they were.
-    kit.Update(states, 4);
+    UpdateNextFrame(kit, states, 4);
     EXPECT_EQ(states[0].status, int(TrackingStatus::Tracked));
 
     kit.StopTracker();
-    kit.Update(states, 4);
+    UpdateNextFrame(kit, states, 4);
     EXPECT_EQ(states[0].status, int(TrackingStatus::NotFound));
 }
 
@@ -459,7 +465,7 @@ TEST_F(KitFixture, ADatasetNamedAgainIsLoadedAndTrackedOnce)
         cv::Mat frame = FrameAt(MakeViewPose(0.3, 15, -20, 30), 1);
         ASSERT_TRUE(session.PushScriptedFrame(frame.cols, frame.rows, 3, frame.data));
         ArTargetState states[8];
-        ASSERT_EQ(session.Update(states, 8), 2);
+        ASSERT_EQ(UpdateNextFrame(session, states, 8), 2);
         EXPECT_EQ(states[0].status, int(TrackingStatus::Detected));
         session.Deinitialize();
     }
@@ -494,7 +500,7 @@ TEST_F(KitFixture, DatasetsSwitchedTogetherRebuildTheTrackerOnce)
         const int before = kit.TrackerRebuilds();
         for (int i = 0; i < switched; ++i)
             EXPECT_TRUE(kit.SetDatasetActive(handles[size_t(i)], active));
-        EXPECT_EQ(kit.Update(nullptr, 0), targets);
+        EXPECT_EQ(UpdateNextFrame(kit, nullptr, 0), targets);
         EXPECT_EQ(kit.TrackerRebuilds() - before, rebuilds);
     }
 }
@@ -574,7 +580,7 @@ TEST_F(KitFixture, AnImageSequenceGivesAFrameAnUpdateAndHoldsItsLast)
     const int blueOfFrame[] = {50, 100, 100};
     for (int blue : blueOfFrame)
     {
-        kit.Update(nullptr, 0);
+        UpdateNextFrame(kit, nullptr, 0);
         kit.CameraImage(AR_FRAME_FORMAT_RGB888, pixels.data(), int(pixels.size()), width, height);
         EXPECT_EQ(pixels[2], blue);
     }
@@ -616,7 +622,7 @@ TEST_F(KitFixture, WhileTheTrackerRunsEachUpdateShowsTheNextFrameWithItsOwnPose)
     ArTargetState states[2];
     for (size_t frame = 1; frame <= 2; ++frame)
     {
-        ASSERT_EQ(kit.Update(states, 2), 2);
+        ASSERT_EQ(UpdateNextFrame(kit, states, 2), 2);
         EXPECT_LT(RotationErrorDegrees(PoseOf(states[0]), truth[frame]), 1.0) << "frame " << frame;
         EXPECT_LT(TranslationError(PoseOf(states[0]), truth[frame]), 0.003) << "frame " << frame;
         expectShown(frame);
@@ -625,11 +631,11 @@ TEST_F(KitFixture, WhileTheTrackerRunsEachUpdateShowsTheNextFrameWithItsOwnPose)
 
     // Frame 3 is tracked ahead with both targets: without the poster's dataset it has no result.
     kit.SetDatasetActive(handle, false);
-    EXPECT_EQ(kit.Update(states, 2), 0);
+    EXPECT_EQ(UpdateNextFrame(kit, states, 2), 0);
     expectShown(3);
     // Frame 4, tracked ahead with no target, is tracked again once the dataset is back.
     kit.SetDatasetActive(handle, true);
-    ASSERT_EQ(kit.Update(states, 2), 2);
+    ASSERT_EQ(UpdateNextFrame(kit, states, 2), 2);
     EXPECT_EQ(states[0].status, int(TrackingStatus::Detected));
     EXPECT_LT(RotationErrorDegrees(PoseOf(states[0]), truth[4]), 1.0);
     expectShown(4);
@@ -640,6 +646,64 @@ TEST_F(KitFixture, WhileTheTrackerRunsEachUpdateShowsTheNextFrameWithItsOwnPose)
     for (std::string line; std::getline(lines, line);)
         framesAndNames.push_back(line.substr(0, line.find(' ', line.find(' ') + 1)));
     EXPECT_EQ(framesAndNames, (std::vector<std::string>{"1 Poster", "1 Other", "2 Poster", "2 Other", "4 Poster", "4 Other"}));
+}
+
+// The session is one camera: several behaviours asking in one frame (several AR cameras) take one
+// frame from the feed and track it once, and each reads the same states and camera image; the
+// next frame advances the feed once more.
+TEST_F(KitFixture, SeveralAskersInOneFrameShareOneFeedFrameAndOneTrackingPass)
+{
+    std::filesystem::create_directories(folder / "feed");
+    std::vector<TargetPose> truth;
+    for (int i = 0; i < 6; ++i)
+    {
+        truth.push_back(MakeViewPose(0.28 + 0.01 * i, -15 + 6 * i, 10 - 4 * i, 5 * i));
+        cv::imwrite((folder / "feed" / ("frame" + std::to_string(i) + ".png")).string(), FrameAt(truth.back(), uint32_t(i + 1)));
+    }
+    kit.ConfigureFeed("images:" + (folder / "feed").string());
+    ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS); // shows frame0
+    kit.SetDatasetActive(kit.LoadDataset(datasetPath), true);
+    kit.StartCamera();
+    kit.StartTracker();
+    kit.SetFrameFormat(AR_FRAME_FORMAT_RGB888, true);
+    ASSERT_EQ(kit.Update(0, nullptr, 0), 2); // shows frame1 and takes frame2 ahead
+
+    constexpr int kAskers = 3;
+    for (int64_t frame = 1; frame <= 3; ++frame)
+    {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const uint64_t shownBefore = kit.ShownFrameNumber();
+        const uint64_t passesBefore = kit.TrackingPasses();
+        ArTargetState states[kAskers][2] = {};
+        std::vector<unsigned char> images[kAskers];
+        for (int asker = 0; asker < kAskers; ++asker)
+        {
+            ASSERT_EQ(kit.Update(frame, states[asker], 2), 2);
+            int width = 0, height = 0;
+            images[asker].resize(640 * 480 * 3);
+            ASSERT_EQ(kit.CameraImage(AR_FRAME_FORMAT_RGB888, images[asker].data(), int(images[asker].size()), width, height),
+                      int(images[asker].size()));
+        }
+        EXPECT_EQ(kit.ShownFrameNumber(), shownBefore + 1) << "one feed frame";
+        EXPECT_EQ(kit.TrackingPasses(), passesBefore + 1) << "one tracking pass (the frame after it, ahead)";
+        const TargetPose& shown = truth[size_t(frame + 1)];
+        EXPECT_LT(RotationErrorDegrees(PoseOf(states[0][0]), shown), 1.0);
+        EXPECT_LT(TranslationError(PoseOf(states[0][0]), shown), 0.003);
+        for (int asker = 1; asker < kAskers; ++asker)
+        {
+            EXPECT_EQ(std::memcmp(states[asker], states[0], sizeof(states[0])), 0) << "asker " << asker << "'s states";
+            EXPECT_TRUE(images[asker] == images[0]) << "asker " << asker << "'s camera image";
+        }
+    }
+
+    // Stopped and started again within the frame (a scene loaded anew), the kit takes a frame at
+    // that frame's number: it is another session's first.
+    kit.Deinitialize();
+    ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS);
+    kit.StartCamera();
+    const uint64_t shownAtStart = kit.ShownFrameNumber();
+    kit.Update(3, nullptr, 0);
+    EXPECT_EQ(kit.ShownFrameNumber(), shownAtStart + 1);
 }
 
 // A feed whose frames change on the way: every frame is checked, and one the tracker cannot use
@@ -666,13 +730,13 @@ TEST_F(KitFixture, AnUnusableFrameAfterAGoodOneIsSkippedWithAMessage)
     for (const char* skipped : {"camera frame 2 (1x1) skipped", "camera frame 4 (300x40) skipped"})
     {
         testing::internal::CaptureStderr();
-        kit.Update(states, 2);
+        UpdateNextFrame(kit, states, 2);
         const std::string printed = testing::internal::GetCapturedStderr();
         EXPECT_NE(printed.find(skipped), std::string::npos) << printed;
         EXPECT_NE(kit.LastError().find(skipped), std::string::npos) << kit.LastError();
         EXPECT_EQ(kit.Camera().width, 640) << "the last good frame stays";
     }
-    ASSERT_EQ(kit.Update(states, 2), 2);
+    ASSERT_EQ(UpdateNextFrame(kit, states, 2), 2);
     EXPECT_EQ(states[0].status, int(TrackingStatus::Detected)) << "the next good frame is tracked";
     std::ifstream lines(record);
     std::string first;
@@ -697,7 +761,7 @@ TEST_F(KitFixture, FramesHandedInAreCheckedBeforeUse)
     for (int channels : {1, 3, 4})
         EXPECT_TRUE(kit.PushScriptedFrame(200, 100, channels, pixels.data())) << channels;
     kit.StartCamera();
-    kit.Update(nullptr, 0);
+    UpdateNextFrame(kit, nullptr, 0);
     EXPECT_EQ(kit.Camera().width, 200) << "grey, BGR and BGRA frames all become camera frames";
 }
 
@@ -747,7 +811,7 @@ TEST_F(KitFixture, FramesLargerThanTheSettingAreSkippedBeforeDecoding)
     kit.StartCamera();
     kit.SetFrameFormat(AR_FRAME_FORMAT_RGB888, true);
     testing::internal::CaptureStderr();
-    kit.Update(nullptr, 0);
+    UpdateNextFrame(kit, nullptr, 0);
     const std::string printed = testing::internal::GetCapturedStderr();
     for (const char* refused : {"frame1.jpg' (300x200) is larger than 256 pixels a side", "frame2.png' (9000x9000) is larger than 256 pixels a side",
                                 "frame3.jpg' (1000x1000) is larger than 256 pixels a side", "frame4.png' is neither a PNG nor a JPEG image"})
@@ -765,7 +829,7 @@ TEST_F(KitFixture, FramesLargerThanTheSettingAreSkippedBeforeDecoding)
     std::vector<unsigned char> wide(300 * 100 * 3, 9);
     ASSERT_TRUE(kit.PushScriptedFrame(300, 100, 3, wide.data()));
     testing::internal::CaptureStderr();
-    kit.Update(nullptr, 0);
+    UpdateNextFrame(kit, nullptr, 0);
     const std::string skipped = testing::internal::GetCapturedStderr();
     EXPECT_NE(skipped.find("(300x100) skipped: above 256 pixels a side"), std::string::npos) << skipped;
 }
@@ -791,12 +855,12 @@ TEST_F(KitFixture, AVideoLargerThanTheSettingIsNotDecoded)
     kit.SetMaxFrameSide(256);
     testing::internal::CaptureStderr();
     for (int update = 0; update < 3; ++update)
-        kit.Update(nullptr, 0);
+        UpdateNextFrame(kit, nullptr, 0);
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(CountOf(printed, "feed.avi' (320x240) is larger than 256 pixels a side"), 1u) << printed;
     EXPECT_EQ(CountOf(printed, "camera frame"), 0u) << printed;
     kit.SetMaxFrameSide(4096);
-    kit.Update(nullptr, 0);
+    UpdateNextFrame(kit, nullptr, 0);
     EXPECT_EQ(kit.Camera().width, 320) << "within the bound again, the video plays on";
 
     // At start-up the refusal is the one message, the start-up error's, which the program shows:
@@ -865,7 +929,7 @@ TEST_F(KitFixture, AnImageFileIsJudgedBeforeItIsReadWhole)
 
     const std::optional<uint64_t> readBefore = BytesReadSoFar();
     testing::internal::CaptureStderr();
-    kit.Update(nullptr, 0);
+    UpdateNextFrame(kit, nullptr, 0);
     const std::optional<uint64_t> readAfter = BytesReadSoFar();
     const std::string printed = testing::internal::GetCapturedStderr();
     const std::string fileBound = " bytes) is larger than the " + std::to_string(FrameSource::MaxImageFileBytes(4096)) +
@@ -932,7 +996,7 @@ TEST_F(KitFixture, AnImageFileIsJudgedBeforeItIsReadWhole)
     ASSERT_EQ(kit.Initialize(), AR_INIT_SUCCESS);
     kit.StartCamera();
     testing::internal::CaptureStderr();
-    kit.Update(nullptr, 0);
+    UpdateNextFrame(kit, nullptr, 0);
     const std::string bounded = testing::internal::GetCapturedStderr();
     EXPECT_NE(bounded.find("1.png' (" + std::to_string(FrameSource::MaxImageFileBytes(256) + 1) + " bytes) is larger than the"),
               std::string::npos)
@@ -984,7 +1048,7 @@ TEST_F(KitFixture, AVideoFrameOfAnotherSizeIsSkippedWithItsPlace)
         for (int i = 0; i < update.updates; ++i)
         {
             testing::internal::CaptureStderr();
-            kit.Update(nullptr, 0);
+            UpdateNextFrame(kit, nullptr, 0);
             const std::string printed = testing::internal::GetCapturedStderr();
             EXPECT_EQ(printed, i + 1 == update.updates ? update.printed : "") << "before the frame shown in blue " << update.shownBlue;
         }
@@ -1001,7 +1065,7 @@ TEST_F(KitFixture, AVideoFrameOfAnotherSizeIsSkippedWithItsPlace)
     kit.StartCamera();
     kit.StartTracker();
     for (int update = 0; update < 4; ++update) // frames 2 to 5 shown, and 6 taken ahead
-        kit.Update(nullptr, 0);
+        UpdateNextFrame(kit, nullptr, 0);
     testing::internal::CaptureStderr();
     kit.Deinitialize();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -1018,7 +1082,7 @@ TEST_F(KitFixture, AVideoFrameOfAnotherSizeIsSkippedWithItsPlace)
     kit.StartCamera();
     testing::internal::CaptureStderr();
     for (int update = 0; update < 651; ++update) // frames 2 to 651 skipped, 652 shown
-        kit.Update(nullptr, 0);
+        UpdateNextFrame(kit, nullptr, 0);
     const std::string longSaid = "AR kit: camera feed: video '" + longVideo + "' ";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), longSaid + "frames 2-301 (32x32) are" + otherSize + longSaid +
                                                           "frames 302-601 (32x32) are" + otherSize + longSaid +
@@ -1040,10 +1104,10 @@ TEST_F(KitFixture, AVideoFrameLargerThanItsStreamIsNotDecoded)
             kit.ConfigureFeed("video:" + video);
             const bool started = kit.Initialize() == AR_INIT_SUCCESS;
             kit.StartCamera();
-            kit.Update(nullptr, 0);
+            UpdateNextFrame(kit, nullptr, 0);
             const uint64_t before = PeakResidentBytes();
             for (int update = 0; update < 3; ++update)
-                kit.Update(nullptr, 0);
+                UpdateNextFrame(kit, nullptr, 0);
             const uint64_t grew = PeakResidentBytes() - before;
             std::fprintf(stderr, "started %d, the peak grew by %llu bytes, frame %d wide\n", int(started), (unsigned long long)grew,
                          kit.Camera().width);
@@ -1069,7 +1133,7 @@ TEST(KitSurface, ARecreatedSurfaceIsReportedOnceAndDropsTheRenderer)
     cv::Mat frame(480, 640, CV_8UC1, cv::Scalar(0));
     kit.PushScriptedFrame(640, 480, 1, frame.data);
     kit.StartCamera();
-    kit.Update(nullptr, 0);
+    UpdateNextFrame(kit, nullptr, 0);
     float m[16];
     kit.ProjectionMatrix(0.05f, 10.0f, m);
     EXPECT_NEAR(m[5], 1.0 / std::tan(25.0 * 3.14159265358979 / 180.0), 1e-5);

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include "Platform/Shell/SystemLogConsole.h"
 #include "Platform/Shell/UserDefaults.h"
 #include "Runtime/Testing/Platform/TemporaryFolder.h"
 
@@ -40,6 +41,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::abort();
     gDefaultsFolder = pattern;
     std::atexit(&RemoveDefaultsFolder);
+    // A refused input's message stays out of the machine's system log.
+    plat::SetSystemLogWriterForTesting([](int, const char*) {});
     return 0;
 }
 

@@ -2,8 +2,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 #include "Platform/Shell/AppPaths.h"
 #include "Platform/Shell/Bundle.h"
+#include "Platform/Shell/SystemLogConsole.h"
 #include "Runtime/Testing/Platform/TemporaryFolder.h"
 
 namespace
@@ -45,6 +48,57 @@ TEST_F(PlatformBundle, InfoValuesComeFromInfoJsonReadOnce)
     Write("Info.json", R"({"UILaunchStoryboardName": "Changed"})");
     EXPECT_EQ(bundle.GetInfoValue("UILaunchStoryboardName").AsString(), "Launch");
     EXPECT_EQ(bundle.GetInfoReadCount(), 1);
+}
+
+namespace
+{
+std::vector<std::string> g_InfoLog;
+void RecordInfoLog(int, const char* text) { g_InfoLog.emplace_back(text); }
+}
+
+TEST_F(PlatformBundle, InfoValuesHeldPastTheNestingLimitAreCutWithOneMessageNamingTheFile)
+{
+    plat::SetSystemLogWriterForTesting(RecordInfoLog);
+    const std::string cut = "Info file '" + m_Folder.Join("Info.json") + "': values nested deeper than 32 levels are cut.";
+    // How many objects and arrays hold the innermost string, the outermost object included.
+    const struct
+    {
+        int levels;
+        bool kept;
+    } cases[] = {{1, true}, {plat::Bundle::kMaxInfoNestingDepth, true}, {plat::Bundle::kMaxInfoNestingDepth + 1, false},
+                 {10000, false}};
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.levels);
+        g_InfoLog.clear();
+        plat::Bundle& bundle = plat::Bundle::Main();
+        bundle.SetInfoValuesForTesting(nullptr);
+        const int arrays = row.levels - 1;
+        Write("Info.json", R"({"Name": "Shell", "Deep": )" + std::string(arrays, '[') + R"("leaf")" + std::string(arrays, ']') + "}");
+        EXPECT_EQ(bundle.GetInfoValue("Name").AsString(), "Shell") << "what is not too deep is kept";
+        // Down the arrays as far as they were kept: the string is there, or null in its place.
+        plat::PropertyValue value = bundle.GetInfoValue("Deep");
+        int held = 1;
+        while (value.IsArray() && held < row.levels && !value.AsArray().empty())
+        {
+            plat::PropertyValue inner = value.AsArray()[0];
+            value = std::move(inner);
+            ++held;
+        }
+        if (row.kept)
+        {
+            EXPECT_EQ(value.AsString(), "leaf");
+            EXPECT_EQ(held, row.levels);
+        }
+        else
+        {
+            EXPECT_TRUE(value.IsNull());
+            EXPECT_EQ(held, plat::Bundle::kMaxInfoNestingDepth + 1) << "the values held by 32 levels are kept";
+        }
+        bundle.GetInfoValue("Deep");
+        EXPECT_EQ(g_InfoLog, row.kept ? std::vector<std::string>{} : std::vector<std::string>{cut});
+    }
+    plat::SetSystemLogWriterForTesting(nullptr);
 }
 
 TEST_F(PlatformBundle, DataAssetsAreTheFilesOfTheDataAssetsFolderByPlainName)

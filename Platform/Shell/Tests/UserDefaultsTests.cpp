@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include "Platform/Shell/SystemLogConsole.h"
 #include "Platform/Shell/UserDefaults.h"
 #include "Runtime/Testing/Platform/TemporaryFolder.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace
 {
@@ -160,6 +162,39 @@ TEST_F(PlatformUserDefaults, AFileNestedPastTheLimitIsRefusedAndKeptAsItIs)
     EXPECT_FALSE(defaults.SetString("other", "x")) << "the file is not ours to replace";
     EXPECT_EQ(defaults.GetString("other", "d"), "x") << "the value is kept in memory";
     EXPECT_EQ(ReadFile(), deep);
+}
+
+std::vector<std::string> g_RefusalLog;
+void RecordRefusal(int, const char* text) { g_RefusalLog.emplace_back(text); }
+
+TEST_F(PlatformUserDefaults, ARefusedFileIsNamedInOneMessage)
+{
+    g_RefusalLog.clear();
+    plat::SetSystemLogWriterForTesting(RecordRefusal);
+    const std::string refused = "User defaults file '" + m_Path +
+                                "' nests deeper than 64 levels; it is not read, the app starts with empty preferences and "
+                                "the file is left as it is.";
+    // Objects and arrays inside one another, the outermost object included → messages.
+    const struct
+    {
+        int levels;
+        std::vector<std::string> messages;
+    } cases[] = {{1, {}}, {plat::UserDefaults::kMaxNestingDepth, {}}, {plat::UserDefaults::kMaxNestingDepth + 1, {refused}},
+                 {100000, {refused}}};
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.levels);
+        g_RefusalLog.clear();
+        const int arrays = row.levels - 1;
+        WriteFile(R"({"name": "kept", "deep": )" + std::string(arrays, '[') + "0" + std::string(arrays, ']') + "}");
+        plat::UserDefaults defaults(m_Path);
+        EXPECT_EQ(defaults.GetString("name", "d"), row.messages.empty() ? "kept" : "d");
+        // Read once: later calls say nothing more.
+        defaults.GetString("name", "d");
+        defaults.SetString("other", "x");
+        EXPECT_EQ(g_RefusalLog, row.messages);
+    }
+    plat::SetSystemLogWriterForTesting(nullptr);
 }
 
 TEST_F(PlatformUserDefaults, TypedValuesRoundTripThroughTheFileAndRegisteredDefaultsAreNeverWritten)

@@ -2,6 +2,7 @@
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Animation/Animator/AnimatorMath.h"
 #include "Runtime/Animation/Animator/GenericAnimationBindingCache.h"
+#include "Runtime/Animation/Animator/PathHashIndex.h"
 #include "Runtime/Animation/Kinetra/AvatarRecords.h"
 #include "Runtime/Animation/Kinetra/Skeleton.h"
 #include "Runtime/Core/Foundation/Containers/ThreadSharedObject.h"
@@ -40,9 +41,11 @@ bool KinetraAnimation::GetSkeletonIndices(Object* object, const uint32_t* boneHa
         return false;
     if (count == 0)
         return true;
+    // Indexed once: a skinned mesh may name every bone of a large skeleton.
+    const PathHashIndex nodes(skeleton->nodeCount, [&](uint32_t n) { return skeleton->nodeIDs[n]; });
     for (int32_t i = 0; i < count; ++i)
     {
-        const int32_t node = Skeleton::FindNodeByID(*skeleton, boneHashes[i]);
+        const int32_t node = nodes.First(boneHashes[i]);
         outIndices[i] = uint16_t(node);
         if (node == -1)
         {

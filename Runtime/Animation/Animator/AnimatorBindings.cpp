@@ -1,8 +1,11 @@
 #include "Runtime/Animation/Animator/AnimatorBindings.h"
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include "Runtime/Animation/Animator/AnimatorHash.h"
 #include "Runtime/Animation/Animator/AnimatorMath.h"
 #include "Runtime/Animation/Animator/GenericAnimationBindingCache.h"
+#include "Runtime/Animation/Animator/PathHashIndex.h"
 #include "Runtime/Animation/Kinetra/AvatarRecords.h"
 #include "Runtime/Animation/Kinetra/ControllerConstant.h"
 #include "Runtime/Animation/Kinetra/Skeleton.h"
@@ -21,11 +24,24 @@ constexpr int kAwakeFromAnimation = 16;
 
 const Skeleton* SkeletonOf(const AvatarConstant* avatar) { return avatar != nullptr ? avatar->m_AvatarSkeleton.Get() : nullptr; }
 
+PathHashIndex IndexSkeletonNodes(const Skeleton& skeleton)
+{
+    return PathHashIndex(skeleton.nodeCount, [&](uint32_t i) { return skeleton.nodeIDs[i]; });
+}
+
+PathHashIndex IndexSkeletonPaths(const AvatarConstant& avatar)
+{
+    return PathHashIndex(avatar.m_SkeletonPathIDCount, [&](uint32_t i) { return avatar.m_SkeletonPathIDs[i]; });
+}
+
 // The hierarchy's walks keep the running path hash of each level beside the walk rather than
 // recursing, as hierarchies can be thousands of levels deep.
 void AppendMap(Transform& root, uint32_t rootRunning, bool hierarchy, const AvatarConstant* avatar, TransformBindingMap& map)
 {
     const Skeleton* skeleton = SkeletonOf(avatar);
+    const bool byNode = hierarchy && skeleton != nullptr;
+    const bool byPath = !hierarchy && avatar != nullptr;
+    const PathHashIndex index = byNode ? IndexSkeletonNodes(*skeleton) : byPath ? IndexSkeletonPaths(*avatar) : PathHashIndex();
     dynamic_array<uint32_t> runningPath(kMemTempAlloc);
     const bool firstInMap = map.empty();
     WalkHierarchyDepthFirst(
@@ -35,26 +51,47 @@ void AppendMap(Transform& root, uint32_t rootRunning, bool hierarchy, const Avat
             const uint32_t running = runningPath.empty() ? rootRunning
                                                          : ContinuePathHash(runningPath.back(), transform.GetName(), firstInMap && runningPath.size() == 1);
             const uint32_t path = PathHashOfRunning(running);
-            int32_t index = -1;
-            if (hierarchy && skeleton != nullptr)
-                index = Skeleton::FindNodeByID(*skeleton, path);
-            else if (!hierarchy && avatar != nullptr)
-                for (uint32_t i = 0; i < avatar->m_SkeletonPathIDCount; ++i)
-                    if (avatar->m_SkeletonPathIDs[i] == path)
-                    {
-                        index = int32_t(i);
-                        break;
-                    }
-            map.push_back({path, &transform, index});
+            const int32_t skeletonIndex = byNode || byPath ? index.First(path) : -1;
+            map.push_back({path, &transform, skeletonIndex});
             runningPath.push_back(running);
             return true;
         },
         [&](Transform&) { runningPath.pop_back(); });
 }
 
+// The children of each skeleton node in index order, found once: children[first[n], first[n + 1]).
+// A node counts as its parent's child only after it, as the search down the skeleton always took.
+struct SkeletonChildren
+{
+    SkeletonChildren() = default;
+    explicit SkeletonChildren(const Skeleton& skeleton)
+    {
+        first.resize_initialized(skeleton.nodeCount + 1, 0);
+        for (uint32_t c = 0; c < skeleton.nodeCount; ++c)
+            if (IsChild(skeleton, c))
+                ++first[uint32_t(skeleton.nodes[c].parentIndex) + 1];
+        for (uint32_t n = 0; n < skeleton.nodeCount; ++n)
+            first[n + 1] += first[n];
+        nodes.resize_uninitialized(first[skeleton.nodeCount]);
+        dynamic_array<uint32_t> filled(first);
+        for (uint32_t c = 0; c < skeleton.nodeCount; ++c)
+            if (IsChild(skeleton, c))
+                nodes[filled[uint32_t(skeleton.nodes[c].parentIndex)]++] = c;
+        PathHashIndex::NoteReads(skeleton.nodeCount);
+    }
+    static bool IsChild(const Skeleton& skeleton, uint32_t c)
+    {
+        const int32_t parent = skeleton.nodes[c].parentIndex;
+        return parent >= 0 && uint32_t(parent) < c;
+    }
+
+    dynamic_array<uint32_t> first{kMemTempAlloc};
+    dynamic_array<uint32_t> nodes{kMemTempAlloc};
+};
+
 // Skeleton nodes reachable from the candidate by matching child transform paths down the
-// skeleton's parent table.
-int32_t CountReachableNodes(const Skeleton& skeleton, Transform& candidate)
+// skeleton's children: each skeleton child takes the first transform child whose path matches.
+int32_t CountReachableNodes(const Skeleton& skeleton, const SkeletonChildren& children, Transform& candidate)
 {
     struct Pending
     {
@@ -62,45 +99,52 @@ int32_t CountReachableNodes(const Skeleton& skeleton, Transform& candidate)
         uint32_t running;
         int32_t node;
     };
+    struct ChildPath
+    {
+        uint32_t hash;
+        int32_t child;
+        uint32_t running;
+        bool operator<(const ChildPath& other) const { return hash != other.hash ? hash < other.hash : child < other.child; }
+    };
     // Each match is counted once and its own matches looked for later, from a list rather than
     // by recursion: skeletons and hierarchies can be thousands of levels deep.
     dynamic_array<Pending> pending(kMemTempAlloc);
+    dynamic_array<ChildPath> paths(kMemTempAlloc);
     pending.push_back({&candidate, kStringHashSeed, 0});
     int32_t count = 0;
     while (!pending.empty())
     {
         const Pending at = pending.back();
         pending.pop_back();
+        const uint32_t begin = children.first[uint32_t(at.node)], end = children.first[uint32_t(at.node) + 1];
+        if (begin == end)
+            continue;
         const bool isCandidate = at.transform == &candidate && at.node == 0;
-        for (uint32_t c = uint32_t(at.node) + 1; c < skeleton.nodeCount; ++c)
+        // The transform's children by path, sorted once: a wide level is not searched per node.
+        paths.clear();
+        for (int i = 0; i < at.transform->GetChildrenCount(); ++i)
         {
-            if (skeleton.nodes[c].parentIndex != at.node)
+            const uint32_t running = ContinuePathHash(at.running, at.transform->GetChild(i).GetName(), isCandidate);
+            paths.push_back({PathHashOfRunning(running), i, running});
+        }
+        std::sort(paths.begin(), paths.end());
+        PathHashIndex::NoteReads(end - begin);
+        for (uint32_t k = begin; k < end; ++k)
+        {
+            const uint32_t c = children.nodes[k];
+            const ChildPath* match = std::lower_bound(paths.begin(), paths.end(), ChildPath{skeleton.nodeIDs[c], -1, 0});
+            if (match == paths.end() || match->hash != skeleton.nodeIDs[c])
                 continue;
-            for (int i = 0; i < at.transform->GetChildrenCount(); ++i)
-            {
-                Transform& child = at.transform->GetChild(i);
-                const uint32_t childRunning = ContinuePathHash(at.running, child.GetName(), isCandidate);
-                if (PathHashOfRunning(childRunning) == skeleton.nodeIDs[c])
-                {
-                    ++count;
-                    pending.push_back({&child, childRunning, int32_t(c)});
-                    break;
-                }
-            }
+            ++count;
+            pending.push_back({&at.transform->GetChild(match->child), match->running, int32_t(c)});
         }
     }
     return count;
 }
 
-void CollectTransforms(Transform& root, dynamic_array<Transform*>& out)
-{
-    WalkHierarchyDepthFirst(root, [&out](Transform& transform) {
-        out.push_back(&transform);
-        return true;
-    });
-}
-
 bool IsRectTransform(const Transform* transform) { return transform != nullptr && transform->IsDerivedFrom(kClassRectTransform); }
+
+std::atomic<uint64_t> g_BoundObjectEventSteps{0};
 
 // Forgets a destroyed object wherever the bindings point at it.
 void OnBoundObjectEvent(void* userData, Object* object, int eventKind)
@@ -108,26 +152,59 @@ void OnBoundObjectEvent(void* userData, Object* object, int eventKind)
     if (eventKind != kObjectEventDestroyed)
         return;
     auto& bindings = *static_cast<AnimatorGenericBindings*>(userData);
-    for (AnimatorTransformBinding& binding : bindings.transformBindings)
-        if (binding.target == object)
-            binding.target = nullptr;
-    for (dynamic_array<BoundCurve>* curves : {&bindings.floatCurves, &bindings.pptrCurves})
-        for (BoundCurve& curve : *curves)
-            if (curve.targetObject == object)
-                curve = BoundCurve();
+    const auto found = bindings.trackedIndex.find(object);
+    if (found == bindings.trackedIndex.end())
+        return;
+    const uint32_t k = found->second;
+    bindings.trackedIndex.erase(found);
+    g_BoundObjectEventSteps.fetch_add(1 + bindings.placeStart[k + 1] - bindings.placeStart[k], std::memory_order_relaxed);
+    for (uint32_t p = bindings.placeStart[k]; p < bindings.placeStart[k + 1]; ++p)
+    {
+        const AnimatorGenericBindings::Place place = bindings.places[p];
+        if (place.list == 0)
+            bindings.transformBindings[place.index].target = nullptr;
+        else
+            (place.list == 1 ? bindings.floatCurves : bindings.pptrCurves)[place.index] = BoundCurve();
+    }
     if (bindings.avatarRoot == object)
         bindings.avatarRoot = nullptr;
-    for (Object*& tracked : bindings.trackedObjects)
-        if (tracked == object)
-            tracked = nullptr;
+    bindings.trackedObjects[k] = nullptr;
 }
 
 void Track(AnimatorGenericBindings& bindings, Object* object)
 {
-    if (object == nullptr || object->HasEvent(&OnBoundObjectEvent, &bindings))
+    if (object == nullptr || !bindings.trackedIndex.try_emplace(object, uint32_t(bindings.trackedObjects.size())).second)
         return;
     object->AddEvent(&OnBoundObjectEvent, &bindings);
     bindings.trackedObjects.push_back(object);
+}
+
+// After the last Track: each tracked object's places, grouped by object.
+void ListTrackedPlaces(AnimatorGenericBindings& bindings)
+{
+    const auto forEachPlace = [&](auto&& visit) {
+        for (uint32_t i = 0; i < bindings.transformBindings.size(); ++i)
+            visit(bindings.transformBindings[i].target, AnimatorGenericBindings::Place{0, i});
+        for (uint32_t list = 1; list <= 2; ++list)
+        {
+            const dynamic_array<BoundCurve>& curves = list == 1 ? bindings.floatCurves : bindings.pptrCurves;
+            for (uint32_t i = 0; i < curves.size(); ++i)
+                visit(curves[i].targetObject, AnimatorGenericBindings::Place{list, i});
+        }
+    };
+    bindings.placeStart.resize_initialized(bindings.trackedObjects.size() + 1, 0);
+    forEachPlace([&](const Object* object, AnimatorGenericBindings::Place) {
+        if (object != nullptr)
+            ++bindings.placeStart[bindings.trackedIndex.at(object) + 1];
+    });
+    for (size_t k = 0; k < bindings.trackedObjects.size(); ++k)
+        bindings.placeStart[k + 1] += bindings.placeStart[k];
+    bindings.places.resize_uninitialized(bindings.placeStart.back());
+    dynamic_array<uint32_t> filled(bindings.placeStart);
+    forEachPlace([&](const Object* object, AnimatorGenericBindings::Place place) {
+        if (object != nullptr)
+            bindings.places[filled[bindings.trackedIndex.at(object)]++] = place;
+    });
 }
 
 float4 SceneValue(const Transform& transform, int32_t kind)
@@ -194,6 +271,8 @@ void WriteBoundCurves(const dynamic_array<BoundCurve>& curves, SetValue setValue
 }
 } // namespace
 
+uint64_t CountBoundObjectEventSteps() { return g_BoundObjectEventSteps.load(std::memory_order_relaxed); }
+
 uint32_t ContinuePathHash(uint32_t parentRunning, const char* name, bool underRoot)
 {
     const uint32_t running = underRoot ? parentRunning : ContinueStringHash(parentRunning, "/");
@@ -211,8 +290,34 @@ Transform* FindAvatarRoot(Transform& animatorTransform, const AvatarConstant* av
     const Skeleton* skeleton = SkeletonOf(avatar);
     if (skeleton == nullptr || skeleton->nodeCount == 0)
         return &animatorTransform;
+    // The candidates in depth-first order, each with the end of its subtree in that order.
     dynamic_array<Transform*> candidates(kMemTempAlloc);
-    CollectTransforms(animatorTransform, candidates);
+    dynamic_array<uint32_t> subtreeEnd(kMemTempAlloc);
+    dynamic_array<uint32_t> open(kMemTempAlloc);
+    WalkHierarchyDepthFirst(
+        animatorTransform,
+        [&](Transform& transform) {
+            open.push_back(uint32_t(candidates.size()));
+            candidates.push_back(&transform);
+            subtreeEnd.push_back(0);
+            return true;
+        },
+        [&](Transform&) {
+            subtreeEnd[open.back()] = uint32_t(candidates.size());
+            open.pop_back();
+        });
+    // With a hierarchy a candidate's transforms below it each match nodes of one path, so it
+    // scores at most that many times as many nodes as share a path: a candidate that cannot beat
+    // the best is not searched.
+    const SkeletonChildren children = hasTransformHierarchy ? SkeletonChildren(*skeleton) : SkeletonChildren();
+    uint32_t nodesAPath = 1;
+    if (hasTransformHierarchy)
+    {
+        const PathHashIndex nodes = IndexSkeletonNodes(*skeleton);
+        for (uint32_t n = 0; n < skeleton->nodeCount; ++n)
+            nodesAPath = std::max(nodesAPath, nodes.Count(skeleton->nodeIDs[n]));
+    }
+    const PathHashIndex paths = hasTransformHierarchy ? PathHashIndex() : IndexSkeletonPaths(*avatar);
     Transform* best = nullptr;
     int32_t bestScore = 0;
     for (size_t i = 0; i < candidates.size(); ++i)
@@ -222,14 +327,15 @@ Transform* FindAvatarRoot(Transform& animatorTransform, const AvatarConstant* av
         Transform& candidate = *candidates[i];
         int32_t score = 0;
         if (hasTransformHierarchy)
-            score = CountReachableNodes(*skeleton, candidate);
+        {
+            const uint64_t below = uint64_t(subtreeEnd[i] - i - 1) * nodesAPath;
+            if (int64_t(std::min<uint64_t>(below, skeleton->nodeCount - 1)) <= int64_t(bestScore))
+                continue;
+            score = CountReachableNodes(*skeleton, children, candidate);
+        }
         else
             for (int c = 0; c < candidate.GetChildrenCount(); ++c)
-            {
-                const uint32_t nameHash = AnimatorStringToHash(candidate.GetChild(c).GetName());
-                for (uint32_t k = 0; k < avatar->m_SkeletonPathIDCount; ++k)
-                    score += avatar->m_SkeletonPathIDs[k] == nameHash ? 1 : 0;
-            }
+                score += int32_t(paths.Count(AnimatorStringToHash(candidate.GetChild(c).GetName())));
         if (score > bestScore)
         {
             bestScore = score;
@@ -294,14 +400,15 @@ AnimatorGenericBindings* CreateAnimatorGenericBindings(const ::AnimationSetBindi
     bindings->avatarRoot = &avatarRoot;
     TransformBindingMap map(kMemTempAlloc);
     BuildTransformBindingMap(avatarRoot, hasTransformHierarchy, avatar, map);
+    const PathHashIndex mapPaths(uint32_t(map.size()), [&](uint32_t i) { return map[i].pathHash; });
     auto find = [&](uint32_t path) -> const TransformBindingEntry* {
-        for (const TransformBindingEntry& entry : map)
-            if (entry.pathHash == path)
-                return &entry;
-        return nullptr;
+        const int32_t at = mapPaths.First(path);
+        return at >= 0 ? &map[uint32_t(at)] : nullptr;
     };
     const bool human = avatar != nullptr && avatar->HasHuman();
     const Skeleton* skeleton = SkeletonOf(avatar);
+    const PathHashIndex skeletonNodes =
+        !hasTransformHierarchy && skeleton != nullptr ? IndexSkeletonNodes(*skeleton) : PathHashIndex();
 
     // Targets of every transform binding; human bones stay with the human pose.
     const uint32_t transformCount = set.TransformCount();
@@ -314,7 +421,7 @@ AnimatorGenericBindings* CreateAnimatorGenericBindings(const ::AnimationSetBindi
         int32_t node = entry != nullptr ? entry->skeletonIndex : -1;
         // An optimised hierarchy keeps no transforms for most nodes: the path names the node.
         if (node < 0 && !hasTransformHierarchy && skeleton != nullptr)
-            node = Skeleton::FindNodeByID(*skeleton, binding.path);
+            node = skeletonNodes.First(binding.path);
         if (hasTransformHierarchy && human && node >= 0 && uint32_t(node) < avatar->m_AvatarToHumanIndicesCount &&
             avatar->m_AvatarToHumanIndices[node] != -1)
             target = nullptr;
@@ -409,6 +516,7 @@ AnimatorGenericBindings* CreateAnimatorGenericBindings(const ::AnimationSetBindi
     for (const dynamic_array<BoundCurve>* curves : {&bindings->floatCurves, &bindings->pptrCurves})
         for (const BoundCurve& curve : *curves)
             Track(*bindings, curve.targetObject);
+    ListTrackedPlaces(*bindings);
 
     // Defaults: the scene's values as found now.
     ValueArray& defaults = *bindings->defaultValues;

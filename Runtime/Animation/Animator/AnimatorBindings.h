@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 #include "Runtime/Animation/Kinetra/ClipTransfers.h"
 #include "Runtime/Animation/Kinetra/KinetraMemory.h"
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
@@ -76,7 +77,20 @@ struct AnimatorGenericBindings
     const kinetra::ControllerConstant* controller = nullptr;
     const ::AnimationSetBindings* animationSet = nullptr;
     dynamic_array<Object*> trackedObjects{kMemAnimation}; // destruction events registered on these
+    // Where the bindings point at each tracked object, so that its destruction clears those places
+    // alone: places[placeStart[k], placeStart[k + 1]) for trackedObjects[k], k found by the object.
+    struct Place
+    {
+        uint32_t list; // 0 the transform bindings, 1 the float curves, 2 the reference curves
+        uint32_t index;
+    };
+    std::unordered_map<const Object*, uint32_t> trackedIndex;
+    dynamic_array<uint32_t> placeStart{kMemAnimation};
+    dynamic_array<Place> places{kMemAnimation};
 };
+
+// The binding places the destruction events have looked at, for the tests.
+uint64_t CountBoundObjectEventSteps();
 
 // Path hashes: the CRC-32 of the path from the avatar root, names joined by "/".
 uint32_t ContinuePathHash(uint32_t parentRunning, const char* name, bool underRoot);

@@ -42,11 +42,11 @@ bool ArKitPluginLayer_GetTargetSize(int32_t targetId, ScriptingArrayPtr widthAnd
     return arGetTargetSize(targetId, ArrayData<float>(widthAndHeight)) != 0;
 }
 
-int32_t ArKitPluginLayer_UpdateQueryState(ScriptingArrayPtr ids, ScriptingArrayPtr statuses, ScriptingArrayPtr poses)
+int32_t ArKitPluginLayer_UpdateQueryState(int32_t frame, ScriptingArrayPtr ids, ScriptingArrayPtr statuses, ScriptingArrayPtr poses)
 {
     const int capacity = std::min({ArrayLength(ids), ArrayLength(statuses), ArrayLength(poses) / 12});
     std::vector<ArTargetState> states(size_t(std::max(capacity, 0)));
-    const int count = arUpdateQueryState(states.data(), capacity);
+    const int count = arUpdateQueryState(frame, states.data(), capacity);
     int32_t* idOut = ArrayData<int32_t>(ids);
     int32_t* statusOut = ArrayData<int32_t>(statuses);
     float* poseOut = ArrayData<float>(poses);

@@ -15,7 +15,8 @@ ScriptingStringPtr ArKitPluginLayer_GetTargetName(int32_t targetId);
 // Writes width and height into the array's first two entries; false for an unknown id or a short array.
 bool ArKitPluginLayer_GetTargetSize(int32_t targetId, ScriptingArrayPtr widthAndHeight);
 // One frame: the active targets' ids, statuses and poses (twelve floats each, [R | t] row-major)
-// into the three arrays, as many as the shortest holds; the number of active targets.
-int32_t ArKitPluginLayer_UpdateQueryState(ScriptingArrayPtr ids, ScriptingArrayPtr statuses, ScriptingArrayPtr poses);
+// into the three arrays, as many as the shortest holds; the number of active targets. Asked again
+// with the same frame number, that frame's states (arUpdateQueryState).
+int32_t ArKitPluginLayer_UpdateQueryState(int32_t frame, ScriptingArrayPtr ids, ScriptingArrayPtr statuses, ScriptingArrayPtr poses);
 // Sixteen floats, column-major.
 void ArKitPluginLayer_GetProjectionMatrix(float nearPlane, float farPlane, ScriptingArrayPtr matrix);

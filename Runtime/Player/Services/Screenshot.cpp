@@ -23,14 +23,18 @@ namespace
 constexpr int kScreenshotTextureClassID = 27; // Texture
 constexpr int kTexture2DDimension = 2;
 
+// The label of an image that goes to the writer thread: a heap, which any thread may release. A
+// thread's temporary memory may only be released by that thread.
+constexpr MemoryLabel kHandedOverImageLabel = kMemTexture;
+
 // An RGBA32 image, row 0 at the bottom of the screen.
 struct ScreenshotImage
 {
     int width = 0;
     int height = 0;
-    dynamic_array<uint8_t> pixels{kMemTempAlloc};
+    dynamic_array<uint8_t> pixels;
 
-    ScreenshotImage(int inWidth, int inHeight) : width(inWidth), height(inHeight)
+    ScreenshotImage(int inWidth, int inHeight, MemoryLabel label) : width(inWidth), height(inHeight), pixels(label)
     {
         pixels.resize_initialized(static_cast<size_t>(inWidth) * static_cast<size_t>(inHeight) * 4, 0);
     }
@@ -91,8 +95,8 @@ bool TextureStillExists(int instanceID)
 // s × s renders, each with the cameras shifted by a sub-pixel offset, interleaved into one image.
 ScreenshotImage* CaptureSuperSized(IScreenshotScene& scene, IGfxDeviceServices& device, int width, int height, int superSize)
 {
-    ScreenshotImage* result = new ScreenshotImage(width * superSize, height * superSize);
-    ScreenshotImage tile(width, height);
+    ScreenshotImage* result = new ScreenshotImage(width * superSize, height * superSize, kHandedOverImageLabel);
+    ScreenshotImage tile(width, height, kMemTempAlloc);
 
     dynamic_array<int> cameraIDs(kMemTempAlloc);
     scene.GetCameras(cameraIDs);
@@ -199,7 +203,7 @@ ScreenshotImage* CaptureImage(int superSize)
         return nullptr;
     if (superSize >= 2)
         return CaptureSuperSized(*scene, *device, width, height, superSize);
-    ScreenshotImage* image = new ScreenshotImage(width, height);
+    ScreenshotImage* image = new ScreenshotImage(width, height, kHandedOverImageLabel);
     if (!device->ReadPixelsRGBA32(0, 0, width, height, image->pixels.data()))
     {
         delete image;

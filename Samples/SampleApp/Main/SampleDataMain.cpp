@@ -64,6 +64,8 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
             options.app = true;
         else if (std::strcmp(argv[i], "-gpuskinning") == 0)
             options.gpuSkinning = true;
+        else if (std::strcmp(argv[i], "-arcameras") == 0 && left >= 1)
+            options.arCameraCount = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "-contentchain") == 0 && left >= 1)
             options.contentChainDepth = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "-contentchildren") == 0 && left >= 1)
@@ -76,8 +78,6 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
             options.menuRendererChainDepth = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "-subemitterchain") == 0 && left >= 1)
             options.subEmitterChainLength = std::atoi(argv[++i]);
-        else if (std::strcmp(argv[i], "-arcameras") == 0 && left >= 1)
-            options.arCameraCount = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "-assembly") == 0 && left >= 1)
             options.assemblies.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "-script") == 0 && left >= 3)

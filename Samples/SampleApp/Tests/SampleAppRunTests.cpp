@@ -456,6 +456,47 @@ TEST(SampleAppRun, ARunRepeatsExactlyAndTheMenuSpeaksTheSystemsLanguage)
     EXPECT_GT(HeadingWidth(magyar), HeadingWidth(english) + 30) << "the Hungarian heading stays";
 }
 
+namespace
+{
+// The app written with more of the writer's options, from the build's app assemblies.
+ProgramRun WriteAppVariant(const std::string& bundle, const std::string& options)
+{
+    const std::string managed = std::string(ORLEN_SAMPLE_APP_PATH) + "/Data/Managed/";
+    std::string writer = std::string("'") + ORLEN_SAMPLE_DATA_PROGRAM + "' '" + bundle + "' -app " + options;
+    for (const char* assembly : {"OrlenEngine.dll", "OrlenEngine.UI.dll", "ArKit.dll", "AppScripts.dll"})
+        writer += " -assembly '" + managed + assembly + "'";
+    return RunProgram(writer);
+}
+} // namespace
+
+// The app written with three AR cameras, each with the kit's AR behaviours: the one camera feed
+// advances and is tracked once a frame however many behaviours ask (each took a frame of its own
+// and tracked it), so the tracking record is the one-camera app's, line for line.
+TEST(SampleAppRun, SeveralArCamerasTrackOneCameraFrameAFrame)
+{
+    TemporaryFolder bundle, oneCamera, threeCameras;
+    const ProgramRun written = WriteAppVariant(bundle.Path(), "-arcameras 3");
+    ASSERT_EQ(written.status, 0) << written.output;
+    constexpr int kFrames = 30;
+    const auto record = [](const std::string& app, const TemporaryFolder& folder) {
+        const std::string path = folder.Path() + "/tracking.txt";
+        const ProgramRun run =
+            RunProgram(ShellPlayerCommand("-bundle '" + app + "' -level 1 -frames " + std::to_string(kFrames) + " -arlog '" + path + "'"));
+        EXPECT_EQ(run.status, 0) << run.output;
+        return ReadFileDirectly(path);
+    };
+    const std::string one = record(ORLEN_SAMPLE_APP_PATH, oneCamera);
+    const std::string three = record(bundle.Path(), threeCameras);
+    std::istringstream lines(three);
+    std::vector<std::string> cameraFrames;
+    for (std::string line; std::getline(lines, line);)
+        if (cameraFrames.empty() || cameraFrames.back() != line.substr(0, line.find(' ')))
+            cameraFrames.push_back(line.substr(0, line.find(' ')));
+    EXPECT_LE(cameraFrames.size(), size_t(kFrames)) << "camera frames tracked in " << kFrames << " frames";
+    EXPECT_GE(cameraFrames.size(), size_t(kFrames / 2)) << "the feed is tracked";
+    EXPECT_TRUE(three == one) << "the record of three cameras is the one camera's";
+}
+
 // The app written with GPU skinning: the figure skins on the device (OpenGL ES transform feedback)
 // and shows in the same pose as on the CPU. Both runs are deterministic, so the pictures differ
 // only where the device's arithmetic does: on a handful of pixels by a level or two, and they do
@@ -465,11 +506,7 @@ TEST(SampleAppRun, WithGpuSkinningTheFigureShowsInTheSamePose)
     if (!kWholeRun)
         GTEST_SKIP() << "instrumented, writing the app and two runs take minutes; the plain build compares the two skinnings";
     TemporaryFolder gpuBundle, cpuShots, gpuShots;
-    const std::string managed = std::string(ORLEN_SAMPLE_APP_PATH) + "/Data/Managed/";
-    std::string writer = std::string("'") + ORLEN_SAMPLE_DATA_PROGRAM + "' '" + gpuBundle.Path() + "' -app -gpuskinning";
-    for (const char* assembly : {"OrlenEngine.dll", "OrlenEngine.UI.dll", "ArKit.dll", "AppScripts.dll"})
-        writer += " -assembly '" + managed + assembly + "'";
-    const ProgramRun written = RunProgram(writer);
+    const ProgramRun written = WriteAppVariant(gpuBundle.Path(), "-gpuskinning");
     ASSERT_EQ(written.status, 0) << written.output;
     // Pictures of the figure walking on the poster, under three seconds into the AR scene, keep the
     // two runs short. Two of them, a few frames apart: whether the device's rounding shows on a

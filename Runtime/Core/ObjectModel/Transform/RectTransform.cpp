@@ -7,7 +7,8 @@
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDefinition.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
-#include "Runtime/Core/ObjectModel/Transform/TransformHierarchyWalk.h"
+#include "Runtime/Core/ObjectModel/Transform/RectTransformLayoutWalk.h"
+#include "Runtime/Core/ObjectModel/Transform/TransformWalkStack.h"
 #include "Runtime/Serialization/Transfer/MatchingRead/FieldRenames.h"
 
 namespace
@@ -36,10 +37,7 @@ Rectf FatherRect(const Transform& transform)
     return Rectf();
 }
 
-bool IsZero(const Rectf& rect)
-{
-    return rect.x == 0.0f && rect.y == 0.0f && rect.width == 0.0f && rect.height == 0.0f;
-}
+uint64_t s_RectComputations = 0;
 } // namespace
 
 bool CompareApproximatelyVector2f(const Vector2f& a, const Vector2f& b)
@@ -95,7 +93,9 @@ void RectTransform::Reset()
 void RectTransform::AwakeAfterLoad(int awakeMode)
 {
     Transform::AwakeAfterLoad(awakeMode);
-    UpdateRectAndNotify();
+    // The rect transforms below that are not computed yet are awoken in the same pass: this walk
+    // takes them in, father before child, so that each one's own awake finds nothing left to do.
+    RectTransformLayoutWalk::Run(*this, RectTransformLayoutWalk::kChangedAndUncomputedRects);
     SendReapplyDrivenProperties();
 }
 
@@ -136,13 +136,13 @@ RectTransform& RectTransform::SetDrivenProperties(int32_t /*mask*/)
 
 const Rectf& RectTransform::GetRect()
 {
-    if (!IsZero(m_CachedRect))
+    if (RectIsComputed())
         return m_CachedRect;
     // Each rectangle depends on its father's: the fathers not computed yet are computed first, top
     // down, from a list rather than by recursion, as UI chains can be thousands of levels deep.
     TransformWalkStack<RectTransform*> pending;
     RectTransform* father = this;
-    for (; father != nullptr && IsZero(father->m_CachedRect); father = AsRectTransform(father->GetParent()))
+    for (; father != nullptr && !father->RectIsComputed(); father = AsRectTransform(father->GetParent()))
     {
         if (!pending.push(father))
         {
@@ -151,12 +151,18 @@ const Rectf& RectTransform::GetRect()
         }
     }
     Rectf fatherRect = father != nullptr ? father->m_CachedRect : Rectf();
+    RectTransform* topMoved = nullptr;
     while (!pending.empty())
     {
         RectTransform* rect = pending.pop();
-        rect->UpdateRectWithin(fatherRect);
+        rect->ComputeRectWithin(fatherRect);
+        if (topMoved == nullptr && rect->m_LayoutMoveUnannounced)
+            topMoved = rect;
         fatherRect = rect->m_CachedRect;
     }
+    // The moves below the topmost one are all in its subtree: one walk announces each once.
+    if (topMoved != nullptr)
+        RectTransformLayoutWalk::Run(*topMoved, RectTransformLayoutWalk::kAnnounceMoves);
     return m_CachedRect;
 }
 
@@ -189,24 +195,32 @@ Vector3f RectTransform::GetPivotPositionInParent()
 
 uint32_t RectTransform::UpdateRect()
 {
-    return UpdateRectWithin(FatherRect(*this));
+    const uint32_t result = ComputeRect();
+    if (m_LayoutMoveUnannounced)
+        RectTransformLayoutWalk::Run(*this, RectTransformLayoutWalk::kAnnounceMoves);
+    return result;
 }
 
-uint32_t RectTransform::UpdateRectWithin(const Rectf& fatherRect)
+uint32_t RectTransform::ComputeRect()
 {
+    return ComputeRectWithin(FatherRect(*this));
+}
+
+uint32_t RectTransform::ComputeRectWithin(const Rectf& fatherRect)
+{
+    ++s_RectComputations;
     const Rectf inParent = RectInFather(fatherRect);
     const Vector3f pivotPosition = PivotPositionOf(inParent, m_Pivot, GetLocalPosition().z);
     uint32_t result = 0;
     if (GetLocalPosition() != pivotPosition)
     {
         SetLocalValuesInternal(pivotPosition, GetLocalRotation(), GetLocalScale());
-        AddPendingChanges(kPositionChanged);
-        // Marked as the engine's own change, so OnTransformChanged does not turn it back into an
-        // anchored-position edit.
-        SendTransformChanged(kPositionChanged | kDerivedChange);
+        m_LayoutMoveUnannounced = true;
         result |= kRectLocalPositionMoved;
     }
     const Rectf rect(inParent.x - pivotPosition.x, inParent.y - pivotPosition.y, inParent.width, inParent.height);
+    m_RectComputed = true;
+    m_RectFather = GetParent();
     if (rect != m_CachedRect)
     {
         m_CachedRect = rect;
@@ -217,22 +231,14 @@ uint32_t RectTransform::UpdateRectWithin(const Rectf& fatherRect)
 
 void RectTransform::UpdateRectAndNotify()
 {
-    // A changed rectangle passes on to the children, and each is announced after its children's;
-    // a walk, not recursion, as UI chains can be thousands of levels deep. Plain transforms take no
-    // rectangle from their father, so the walk stops at them.
-    WalkHierarchyDepthFirst(
-        *this,
-        [this](Transform& transform) {
-            RectTransform* rect = AsRectTransform(&transform);
-            if (rect == nullptr)
-                return false;
-            if (rect == this)
-                return (UpdateRect() & kRectChanged) != 0;
-            // Below this one, the father is the RectTransform just updated: its rectangle is current.
-            RectTransform* father = AsRectTransform(rect->GetParent());
-            return (rect->UpdateRectWithin(father != nullptr ? father->m_CachedRect : Rectf()) & kRectChanged) != 0;
-        },
-        [](Transform& transform) { static_cast<RectTransform&>(transform).SendDimensionsChanged(); });
+    // A changed rectangle passes on to the children, each announced after its children's; plain
+    // transforms take no rectangle from their father, so the recomputation stops at them.
+    RectTransformLayoutWalk::Run(*this, RectTransformLayoutWalk::kChangedRects);
+}
+
+uint64_t RectTransform::GetRectComputationCount()
+{
+    return s_RectComputations;
 }
 
 void RectTransform::SendDimensionsChanged()

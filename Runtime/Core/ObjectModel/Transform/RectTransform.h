@@ -32,7 +32,9 @@ public:
     // "OnTransformChanged"; the handler needs the message dispatch table under construction.
     static void InitializeClass();
 
-    // Transform's awake, then a full recomputation with notification and the managed re-apply.
+    // Transform's awake, then a full recomputation with notification (taking in the rect transforms
+    // below never computed under their present father, as a load awakes them all) and the managed
+    // re-apply.
     void AwakeAfterLoad(int awakeMode) override;
     // Transform's reset, then the default layout, stored without recomputing the rectangle.
     void Reset() override;
@@ -62,9 +64,10 @@ public:
     void SetSizeDelta(const Vector2f& value);
     void SetPivot(const Vector2f& value);
 
-    // The rectangle in the transform's own space, relative to the pivot. (0, 0, 0, 0) means "not
-    // computed yet", so such a rectangle is recomputed on every call (with the fathers' that are
-    // zero too, top down).
+    // The rectangle in the transform's own space, relative to the pivot. One never computed, or
+    // computed under another father, is computed first, with the fathers' in that state too, top
+    // down; the moves that makes are announced once each, in one walk. A rectangle is kept once
+    // computed, also a zero one: the layout setters and the walks recompute it when it changes.
     const Rectf& GetRect();
     // The layout rectangle in the father's space, and the pivot's position there (z is the
     // current local z).
@@ -93,15 +96,30 @@ public:
     // The class's handler of "OnTransformChanged" (see RectTransform.cpp for the rules).
     void OnTransformChanged(uint32_t mask);
 
+    // Rectangle computations of every rect transform of this process so far: tests hold a load's
+    // or a change's to a bound linear in the rect transforms it touches.
+    static uint64_t GetRectComputationCount();
+
 private:
+    friend class RectTransformLayoutWalk;
     // Sets one layout field through the approximate comparison.
     void SetLayoutValue(Vector2f& field, const Vector2f& value);
-    // UpdateRect, given the father's rectangle (zero for a father that is not a RectTransform).
-    uint32_t UpdateRectWithin(const Rectf& fatherRect);
+    // The recomputation without any announcement, given the father's rectangle (zero for a father
+    // that is not a RectTransform), or taking it from the father: a moved position is only marked
+    // (m_LayoutMoveUnannounced) for a RectTransformLayoutWalk to announce. RectUpdateResult bits.
+    uint32_t ComputeRectWithin(const Rectf& fatherRect);
+    uint32_t ComputeRect();
     Rectf RectInFather(const Rectf& fatherRect) const;
     void SendDimensionsChanged();
+    // m_CachedRect holds a computed rectangle (a zero one is a real one), computed under the present
+    // father: a father linked since, also by the loader's direct links, calls for a new one.
+    bool RectIsComputed() const { return m_RectComputed && m_RectFather == GetParent(); }
 
     Rectf m_CachedRect;
+    bool m_RectComputed = false;
+    Transform* m_RectFather = nullptr;
+    // The layout moved the local position and that move has not been announced yet.
+    bool m_LayoutMoveUnannounced = false;
     Vector2f m_AnchorMin;
     Vector2f m_AnchorMax;
     Vector2f m_AnchoredPosition;

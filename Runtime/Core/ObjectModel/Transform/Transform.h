@@ -128,6 +128,9 @@ public:
     Matrix4x4f GetWorldToLocalMatrixNoScale() const;
     // The world matrix with world rotation and translation divided out.
     TransformType GetWorldScaleMatrix4x4(Matrix4x4f& out);
+    // Ancestors read by the world-matrix computations of this process so far: tests hold the world
+    // matrices of a chain to a bound linear in its transforms.
+    static uint64_t GetWorldMatrixStepCount();
 
     // --- World setters.
     void SetPosition(const Vector3f& position);
@@ -201,6 +204,9 @@ public:
     }
 
 private:
+    // The layout walk announces the moves it makes with the same per-transform step.
+    friend class RectTransformLayoutWalk;
+
     // The local matrix's inverse (with the safe scale inverse when scaled).
     void GetLocalInverseMatrix(Matrix4x4f& out) const;
     // Local position that puts this transform at a world position (through the father).
@@ -213,7 +219,6 @@ private:
     // activation walk known to have re-evaluated this subtree (0: none), updated when this
     // transform's game object re-evaluates its activity.
     uint32_t AnnounceOwnChange(uint32_t mask, uint64_t& activityWalk);
-    TransformType CombineTransformTypes(uint32_t combinedType) const;
 
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;

@@ -7,6 +7,19 @@ namespace
 // The rebuild collects the uncached part of the chain in a fixed array: no heap allocation. A
 // deeper uncached chain starts from an ancestor computed by ComputeWorldMatrixUncached.
 constexpr int kWorldMatrixChainLength = 31;
+
+uint64_t s_WorldMatrixSteps = 0;
+
+// The scale class of a world matrix from the classes along its chain (or-ed) and the mirroring
+// parity: an odd number of mirrored transforms from the root down. The parity is the father's
+// world matrix's, flipped by the transform's own mirror, so that no walk to the root is needed.
+TransformType CombineTransformTypes(uint32_t combinedType, uint32_t mirrorParity)
+{
+    combinedType = (combinedType & ~uint32_t(kOddNegativeScaleTransform)) | (mirrorParity & kOddNegativeScaleTransform);
+    if (combinedType & kNonUniformScaleTransform)
+        combinedType &= ~uint32_t(kUniformScaleTransform);
+    return static_cast<TransformType>(combinedType);
+}
 } // namespace
 
 TransformType Transform::GetLocalMatrix(Matrix4x4f& out) const
@@ -34,19 +47,9 @@ void Transform::GetLocalInverseMatrix(Matrix4x4f& out) const
     }
 }
 
-TransformType Transform::CombineTransformTypes(uint32_t combinedType) const
+uint64_t Transform::GetWorldMatrixStepCount()
 {
-    if (combinedType & kOddNegativeScaleTransform)
-    {
-        // Mirroring survives only an odd number of mirrored transforms along the whole chain.
-        uint32_t parity = 0;
-        for (const Transform* walk = this; walk != nullptr; walk = walk->m_Father)
-            parity ^= walk->m_ScaleKind & kOddNegativeScaleTransform;
-        combinedType = (combinedType & ~uint32_t(kOddNegativeScaleTransform)) | parity;
-    }
-    if (combinedType & kNonUniformScaleTransform)
-        combinedType &= ~uint32_t(kUniformScaleTransform);
-    return static_cast<TransformType>(combinedType);
+    return s_WorldMatrixSteps;
 }
 
 void Transform::ComputeWorldMatrixUncached()
@@ -54,21 +57,25 @@ void Transform::ComputeWorldMatrixUncached()
     Matrix4x4f world;
     GetLocalMatrix(world);
     uint32_t combinedType = m_ScaleKind;
+    uint32_t mirrorParity = m_ScaleKind;
     Matrix4x4f local;
     for (const Transform* ancestor = m_Father; ancestor != nullptr; ancestor = ancestor->m_Father)
     {
+        ++s_WorldMatrixSteps;
         if (ancestor->m_WorldMatrixCacheValid)
         {
             MultiplyMatrices3x4(ancestor->m_WorldMatrixCache, world, world);
             combinedType |= ancestor->m_WorldTransformType;
+            mirrorParity ^= ancestor->m_WorldTransformType;
             break;
         }
         ancestor->GetLocalMatrix(local);
         MultiplyMatrices3x4(local, world, world);
         combinedType |= ancestor->m_ScaleKind;
+        mirrorParity ^= ancestor->m_ScaleKind;
     }
     m_WorldMatrixCache = world;
-    m_WorldTransformType = CombineTransformTypes(combinedType);
+    m_WorldTransformType = CombineTransformTypes(combinedType, mirrorParity);
     m_WorldMatrixCacheValid = 1;
 }
 
@@ -86,16 +93,19 @@ TransformType Transform::GetLocalToWorldMatrix(Matrix4x4f& out)
     Transform* start = m_Father;
     while (start != nullptr && !start->m_WorldMatrixCacheValid && count < kWorldMatrixChainLength)
     {
+        ++s_WorldMatrixSteps;
         chain[count++] = start;
         start = start->m_Father;
     }
     uint32_t combinedType = 0;
+    uint32_t mirrorParity = 0;
     if (start != nullptr)
     {
         // Either a valid cache ended the collection, or the fixed array is full.
         if (!start->m_WorldMatrixCacheValid)
             start->ComputeWorldMatrixUncached();
         combinedType = start->m_WorldTransformType;
+        mirrorParity = start->m_WorldTransformType;
     }
 
     Matrix4x4f local;
@@ -114,7 +124,8 @@ TransformType Transform::GetLocalToWorldMatrix(Matrix4x4f& out)
             entry.m_WorldMatrixCache = local;
         }
         combinedType |= entry.m_ScaleKind;
-        entry.m_WorldTransformType = entry.CombineTransformTypes(combinedType);
+        mirrorParity ^= entry.m_ScaleKind;
+        entry.m_WorldTransformType = CombineTransformTypes(combinedType, mirrorParity);
         entry.m_WorldMatrixCacheValid = 1;
     }
 

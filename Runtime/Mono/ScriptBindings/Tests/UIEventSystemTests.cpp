@@ -757,6 +757,12 @@ TEST_F(UIEventSystem, CanvasScalersSetTheRootCanvasScaleAndOffsetsLiveInTheirRec
     EXPECT_EQ(RunCase("RectOffsetCases", "OffsetsLiveInTheirNativeRecord"), "") << log.Console();
 }
 
+TEST_F(UIEventSystem, APhysicalSizeScalerTakesItsFallbackForAScreenDpiThatIsNotAPositiveNumber)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("CanvasScalerCases", "PhysicalSizeTakesTheFallbackForAScreenDpiThatIsNotAPositiveNumber"), "") << log.Console();
+}
+
 TEST_F(UIEventSystem, AScalersStoredSettingsItCannotUseTakeTheirDefaultsWithOneMessageEach)
 {
     LogCapture log;

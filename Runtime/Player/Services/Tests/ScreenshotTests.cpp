@@ -5,8 +5,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Graphics/Textures/Decoding/ImageDecoder.h"
@@ -334,4 +336,59 @@ TEST_F(ScreenshotTest, ASecondCaptureWaitsForTheFirstFile)
     EXPECT_TRUE(std::filesystem::exists(first));
     WaitForScreenshotWriter();
     EXPECT_TRUE(std::filesystem::exists(second));
+}
+
+namespace
+{
+// What the capturing thread's temporary memory and the heaps hold, as the memory manager counts it.
+struct CapturingThreadMemory
+{
+    size_t stackBytes = 0;
+    size_t stackOverflowBytes = 0;
+    size_t tempJobBytes = 0;
+    size_t imageHeapBytes = 0;
+
+    static CapturingThreadMemory Now()
+    {
+        MemoryManager& manager = GetMemoryManager();
+        const StackAllocator* stack = manager.GetThreadTempAllocator()->GetThreadStack();
+        return {stack->GetAllocatedMemorySize(), stack->GetOverflowBytes(),
+                manager.GetAllocatorForLabel(kMemTempJobAlloc)->GetAllocatedMemorySize(),
+                manager.GetAllocatorForLabel(kMemTexture)->GetAllocatedMemorySize()};
+    }
+    bool operator==(const CapturingThreadMemory&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const CapturingThreadMemory& memory)
+{
+    return out << "stack " << memory.stackBytes << " B (overflow " << memory.stackOverflowBytes << " B), TempJob "
+               << memory.tempJobBytes << " B, image heap " << memory.imageHeapBytes << " B";
+}
+} // namespace
+
+TEST_F(ScreenshotTest, TheWriterThreadReleasesThePixelsItIsHandedAndEveryByteComesBack)
+{
+    const StackAllocator* stack = GetMemoryManager().GetThreadTempAllocator()->GetThreadStack();
+    ASSERT_NE(stack, nullptr) << "the capturing thread has temporary memory of its own";
+    // Wider than the capturing thread's stack holds: its temporary memory would overflow.
+    const int pastTheStack = static_cast<int>(stack->GetBufferSize() / (4 * 64)) + 64;
+    const struct
+    {
+        int width;
+        int height;
+        int superSize;
+    } cases[] = {{6, 4, 1}, {pastTheStack, 64, 1}, {16, 8, 2}, {pastTheStack / 2, 32, 2}};
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height) + " supersize " + std::to_string(row.superSize));
+        RecordingScreenshotScene scene(row.width, row.height);
+        LogCapture log;
+        const CapturingThreadMemory before = CapturingThreadMemory::Now();
+        const std::string path = Capture("handed-over.png", row.superSize);
+        EXPECT_EQ(log.CountContaining("no allocator owns this pointer"), 0) << log.Console();
+        EXPECT_EQ(CapturingThreadMemory::Now(), before);
+        DecodedPNG png;
+        ASSERT_TRUE(ReadPNGFile(path, png));
+        EXPECT_EQ(png.width, row.width * row.superSize);
+    }
 }

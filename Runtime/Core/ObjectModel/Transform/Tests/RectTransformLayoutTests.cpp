@@ -131,7 +131,7 @@ TEST_F(RectTransformLayoutTest, DerivedPositionMovesAreNotTurnedIntoAnchoredEdit
     EXPECT_EQ(rect.GetAnchoredPosition(), Vector2f::zero);
 }
 
-TEST_F(RectTransformLayoutTest, ZeroRectangleIsRecomputedOnEveryQuery)
+TEST_F(RectTransformLayoutTest, ZeroRectangleIsKeptOnceComputedUntilTheFatherChanges)
 {
     Transform& father = MakePlain("father");
     RectTransform& rect = MakeRect("rect", &father);
@@ -140,10 +140,22 @@ TEST_F(RectTransformLayoutTest, ZeroRectangleIsRecomputedOnEveryQuery)
     rect.SetSizeDelta(Vector2f(0.0f, 0.0f));
     EXPECT_EQ(rect.GetRect(), Rectf());
 
-    // Nothing announces this move; only a recomputation can put x and y back on the pivot.
+    // A zero rectangle is a computed one: asking again computes nothing.
+    const uint64_t computed = RectTransform::GetRectComputationCount();
+    EXPECT_EQ(rect.GetRect(), Rectf());
+    EXPECT_EQ(rect.GetRect(), Rectf());
+    EXPECT_EQ(RectTransform::GetRectComputationCount(), computed);
+
+    // A father linked directly (as loading links them) calls for a new rectangle, and computing it
+    // puts x and y back on the pivot, which nothing announced moving.
+    Transform& other = MakePlain("other");
+    father.RemoveChildFirstOccurrence(&rect);
+    other.GetChildrenInternal().push_back(&rect);
+    rect.SetFatherInternal(&other);
     rect.SetLocalValuesInternal(Vector3f(4.0f, 5.0f, 1.0f), Quaternionf::identity, Vector3f::one);
     EXPECT_EQ(rect.GetRect(), Rectf());
     EXPECT_EQ(rect.GetLocalPosition(), Vector3f(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(RectTransform::GetRectComputationCount(), computed + 1);
 }
 
 TEST_F(RectTransformLayoutTest, ResetStoresTheDefaultsWithoutRecomputing)

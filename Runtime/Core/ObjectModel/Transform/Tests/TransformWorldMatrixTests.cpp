@@ -161,3 +161,34 @@ TEST(TransformWorldMatrixTest, DeferredSettersIgnoreChangesWithinTheThreshold)
     EXPECT_EQ(transform.GetPendingChanges(), kRotationChanged | kScaleChanged);
     EXPECT_EQ(transform.GetLocalRotation(), Quaternionf::identity);
 }
+
+// The mirroring of a world matrix follows from its father's: a chain with mirrored transforms, its
+// world matrices read top down, reads a bounded number of ancestors per transform at any depth
+// (each used to count the mirrors up to the root), and the mirroring still flips at each mirror.
+TEST(TransformWorldMatrixTest, MirroredChainReadsBoundedAncestorsPerWorldMatrix)
+{
+    for (int depth : {200, 400})
+    {
+        StandaloneTransforms transforms;
+        std::vector<Transform*> chain;
+        Transform* father = nullptr;
+        for (int level = 0; level < depth; ++level)
+        {
+            // Mirrored at the top and at the middle: the lower half is mirrored twice, so not at all.
+            const bool mirror = level == 0 || level == depth / 2;
+            father = &transforms.Make(father, {0.0f, 1.0f, 0.0f}, Quaternionf::identity,
+                                      mirror ? Vector3f(-1.0f, 1.0f, 1.0f) : Vector3f::one);
+            chain.push_back(father);
+        }
+        chain.front()->InvalidateHierarchyCache();
+        const uint64_t before = Transform::GetWorldMatrixStepCount();
+        Matrix4x4f world;
+        for (int level = 0; level < depth; ++level)
+        {
+            const bool mirrored = level < depth / 2;
+            EXPECT_EQ((chain[size_t(level)]->GetLocalToWorldMatrix(world) & kOddNegativeScaleTransform) != 0, mirrored)
+                << depth << " deep, level " << level;
+        }
+        EXPECT_LE(Transform::GetWorldMatrixStepCount() - before, uint64_t(2 * depth)) << depth << " deep";
+    }
+}
