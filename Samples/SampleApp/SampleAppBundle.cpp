@@ -509,8 +509,8 @@ void AddSubEmitterChain(SceneBuilder& scene, GameObject& content, const ArAssets
         {
             SubModule& slots = system.GetSubModule();
             slots.enabled = true;
-            for (PPtr<ParticleSystem>* slot : {&slots.subEmitterBirth, &slots.subEmitterBirth1, &slots.subEmitterCollision,
-                                               &slots.subEmitterCollision1, &slots.subEmitterDeath, &slots.subEmitterDeath1})
+            for (auto* slot : {&slots.subEmitterBirth, &slots.subEmitterBirth1, &slots.subEmitterCollision,
+                               &slots.subEmitterCollision1, &slots.subEmitterDeath, &slots.subEmitterDeath1})
                 *slot = PPtr<ParticleSystem>(next);
         }
         next = &system;
