@@ -18,6 +18,7 @@
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/UI/CanvasRegistry.h"
 #include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/CanvasWalkSteps.h"
 #include "Runtime/UI/NestedCanvasWalk.h"
 
 namespace UI
@@ -30,21 +31,6 @@ constexpr uint32_t kDefaultCanvasMaterialHideFlags = 61;
 // Kept by reference, so a material destroyed with the objects of a test run is made again.
 PPtr<Orlen::Material> gDefaultCanvasMaterial;
 
-// The nearest canvas above the transform's father that is enabled and active.
-Canvas* FindEnabledParentCanvas(Transform& transform)
-{
-    for (Transform* node = transform.GetParent(); node != nullptr; node = node->GetParent())
-    {
-        GameObject* gameObject = node->GetGameObjectPtr();
-        if (gameObject == nullptr)
-            continue;
-        auto* canvas = static_cast<Canvas*>(gameObject->FindComponentByExactClass(Canvas::kClassID));
-        if (canvas != nullptr && canvas->IsAddedToManager())
-            return canvas;
-    }
-    return nullptr;
-}
-
 void MarkAggregateBoundsDirtyChain(Canvas* canvas)
 {
     if (canvas != nullptr)
@@ -55,66 +41,148 @@ void MarkAggregateBoundsDirtyChain(Canvas* canvas)
 Canvas::Canvas(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode)
 {
     m_RenderData.SetFlags(kCanvasRebuildAll);
+    NoteContentChanged();
 }
 
-Canvas::~Canvas() = default;
+Canvas::~Canvas()
+{
+    // A renderer below may have found this canvas as its nearest.
+    NoteContentChanged();
+    CanvasRenderer::NoteCanvasesChanged();
+}
 
-namespace
+// The hosts are kept per canvas with the generation they were computed in. A canvas whose link or
+// override flags change forgets its own; one with linked children bumps the generation, so that
+// every canvas below it computes them again. A stale canvas takes them from its parent's, which are
+// computed first: the walk up stops at the first canvas whose hosts are current, and a whole stale
+// chain is computed in one pass, top down, each canvas once.
+const Canvas::HostCache& Canvas::Hosts() const
 {
-// Up the parent canvases from canvas while passesOn(canvas) holds; the canvas where it stops.
-// Every canvas sits on its own transform, so a chain longer than the transforms that exist loops
-// (parent links left by a hierarchy that looped): the walk stops there with an error rather than
-// run forever, and the canvas it reached answers.
-template<class PassesOn>
-Canvas& WalkUpParentCanvases(Canvas& start, PassesOn passesOn)
-{
-    Canvas* canvas = &start;
+    if (m_Hosts.generation == s_HostGeneration)
+        return m_Hosts;
+    dynamic_array<const Canvas*> stale(kMemTempAlloc);
+    // Every canvas sits on its own transform, so a chain longer than the transforms that exist loops
+    // (links left by a hierarchy that looped): it is cut there with an error, the last canvas
+    // reached taken as a root.
     const size_t limit = Transform::GetLiveCount();
-    for (size_t steps = 0; canvas->GetParentCanvas() != nullptr && passesOn(*canvas); ++steps)
+    const Canvas* above = this;
+    while (above != nullptr && above->m_Hosts.generation != s_HostGeneration)
     {
-        if (steps == limit)
+        if (stale.size() > limit)
         {
             ErrorStringObject(Format("Canvas %s: its parent canvases loop back on themselves; the walk stopped after %zu canvases.",
-                                     ObjectNameForMessage(start).c_str(), steps),
-                              start.GetInstanceID());
+                                     ObjectNameForMessage(*this).c_str(), stale.size() - 1),
+                              GetInstanceID());
+            above = nullptr;
             break;
         }
-        canvas = canvas->GetParentCanvas();
+        CountCanvasWalkStep();
+        stale.push_back(above);
+        above = above->m_ParentCanvas;
     }
-    return *canvas;
+    for (size_t i = stale.size(); i-- > 0;)
+    {
+        const Canvas& canvas = *stale[i];
+        HostCache& hosts = canvas.m_Hosts;
+        Canvas* self = const_cast<Canvas*>(&canvas);
+        const HostCache* parent = i + 1 < stale.size() ? &stale[i + 1]->m_Hosts : (above != nullptr ? &above->m_Hosts : nullptr);
+        if (parent == nullptr)
+            hosts = HostCache{s_HostGeneration, self, self, self, 0};
+        else
+            hosts = HostCache{s_HostGeneration, parent->root, canvas.m_OverrideSorting ? self : parent->sortingHost,
+                              canvas.m_OverridePixelPerfect ? self : parent->pixelHost, parent->depth + 1};
+    }
+    return m_Hosts;
 }
 
-// Whether canvas lies on the chain of parent canvases from start (start included).
-bool ParentChainReaches(Canvas& start, const Canvas& canvas)
+void Canvas::ForgetHosts()
 {
-    bool reached = &start == &canvas;
-    WalkUpParentCanvases(start, [&](const Canvas& walked) {
-        reached = reached || walked.GetParentCanvas() == &canvas;
-        return !reached;
-    });
-    return reached;
+    if (m_LinkedChildren != 0)
+        ++s_HostGeneration;
+    else
+        m_Hosts.generation = 0;
 }
-} // namespace
+
+void Canvas::ForgetEntryFlagWalks()
+{
+    if (m_LinkedChildren != 0)
+        ++s_EntryFlagEpoch;
+    else
+        m_FlaggedUpwardsEpoch = 0;
+}
+
+void Canvas::SetParentLink(Canvas* parent)
+{
+    if (parent == m_ParentCanvas)
+        return;
+    if (m_ParentCanvas != nullptr)
+        --m_ParentCanvas->m_LinkedChildren;
+    if (parent != nullptr)
+        ++parent->m_LinkedChildren;
+    m_ParentCanvas = parent;
+    ForgetHosts();
+    NoteAlphasChanged();
+    NoteContentChanged();
+    ForgetEntryFlagWalks();
+}
+
+bool Canvas::IsOnParentChainOf(Canvas& parent) const
+{
+    // Only a canvas of the same root, no deeper than parent, can be on its chain: the one as many
+    // levels up from parent as parent is deeper than this one.
+    const HostCache own = Hosts();
+    const HostCache parentHosts = parent.Hosts();
+    if (own.root != parentHosts.root || parentHosts.depth < own.depth)
+        return false;
+    const Canvas* canvas = &parent;
+    for (size_t level = parentHosts.depth; level > own.depth && canvas != nullptr; --level)
+    {
+        CountCanvasWalkStep();
+        canvas = canvas->m_ParentCanvas;
+    }
+    return canvas == this;
+}
 
 Canvas& Canvas::GetRootCanvas()
 {
-    return WalkUpParentCanvases(*this, [](const Canvas&) { return true; });
+    return *Hosts().root;
 }
 
 const Canvas& Canvas::GetRootCanvas() const
 {
-    return const_cast<Canvas*>(this)->GetRootCanvas();
+    return *Hosts().root;
 }
 
 const Canvas& Canvas::GetSortingHost() const
 {
-    return WalkUpParentCanvases(const_cast<Canvas&>(*this), [](const Canvas& canvas) { return !canvas.m_OverrideSorting; });
+    return *Hosts().sortingHost;
 }
 
 const Canvas& Canvas::GetPixelHost() const
 {
-    return WalkUpParentCanvases(const_cast<Canvas&>(*this),
-                                [](const Canvas& canvas) { return !canvas.m_OverridePixelPerfect; });
+    return *Hosts().pixelHost;
+}
+
+bool Canvas::GetKnownInheritedAlpha(float& alpha) const
+{
+    if (m_InheritedAlphaGeneration != s_AlphaGeneration)
+        return false;
+    alpha = m_InheritedAlpha;
+    return true;
+}
+
+void Canvas::KeepInheritedAlpha(float alpha) const
+{
+    m_InheritedAlpha = alpha;
+    m_InheritedAlphaGeneration = s_AlphaGeneration;
+}
+
+void Canvas::SetOverridePixelPerfect(bool overridePixelPerfect)
+{
+    if (overridePixelPerfect == m_OverridePixelPerfect)
+        return;
+    m_OverridePixelPerfect = overridePixelPerfect;
+    ForgetHosts();
 }
 
 Camera* Canvas::ResolveWorldCamera() const
@@ -210,6 +278,7 @@ void Canvas::SetOverrideSorting(bool overrideSorting)
     if (m_ParentCanvas == nullptr || overrideSorting == m_OverrideSorting)
         return;
     m_OverrideSorting = overrideSorting;
+    ForgetHosts();
     CanvasRegistry* registry = GetCanvasRegistryPtr();
     if (overrideSorting)
     {
@@ -221,6 +290,7 @@ void Canvas::SetOverrideSorting(bool overrideSorting)
     {
         m_ParentCanvas->m_NestedCanvases.push_back(this);
         m_ParentCanvas->m_RenderData.SetFlags(kCanvasRebuildEntries);
+        m_ParentCanvas->MarkAggregateBoundsDirtyUpwards();
         if (registry != nullptr)
             registry->RemoveCanvas(*this);
     }
@@ -389,28 +459,65 @@ void Canvas::Attach(Canvas* parent)
     }
 }
 
-void Canvas::UpdateParentCanvas()
+Canvas* Canvas::FindEnabledParentCanvas()
 {
     GameObject* gameObject = GetGameObjectPtr();
     Transform* transform = gameObject != nullptr ? gameObject->GetTransformComponent() : nullptr;
-    Canvas* parent = transform != nullptr ? FindEnabledParentCanvas(*transform) : nullptr;
+    if (transform == nullptr)
+        return nullptr;
+    dynamic_array<Canvas*> passed(kMemTempAlloc);
+    passed.push_back(this);
+    Canvas* found = nullptr;
+    for (Transform* node = transform->GetParent(); node != nullptr; node = node->GetParent())
+    {
+        CountCanvasWalkStep();
+        GameObject* object = node->GetGameObjectPtr();
+        auto* canvas = object != nullptr ? static_cast<Canvas*>(object->FindComponentByExactClass(kClassID)) : nullptr;
+        if (canvas == nullptr)
+            continue;
+        if (canvas->IsAddedToManager())
+        {
+            found = canvas;
+            break;
+        }
+        if (canvas->m_EnabledParentKnown)
+        {
+            found = canvas->m_EnabledParentFound;
+            break;
+        }
+        passed.push_back(canvas);
+    }
+    for (Canvas* canvas : passed)
+    {
+        canvas->m_EnabledParentFound = found;
+        canvas->m_EnabledParentKnown = true;
+    }
+    return found;
+}
+
+void Canvas::UpdateParentCanvas()
+{
+    Canvas* parent = FindEnabledParentCanvas();
+    // A link kept was checked when it was made.
+    if (parent == m_ParentCanvas)
+        return;
     // Only a hierarchy that loops puts a canvas's parent below it; the link would make every walk
     // up the canvases (root, hosts, bounds) go round for ever.
-    if (parent != nullptr && ParentChainReaches(*parent, *this))
+    if (parent != nullptr && IsOnParentChainOf(*parent))
     {
         ErrorStringObject(Format("Canvas %s: its parent canvas %s is nested below it, as the hierarchy loops; it is kept as a root canvas.",
                                  ObjectNameForMessage(*this).c_str(), ObjectNameForMessage(*parent).c_str()),
                           GetInstanceID());
         parent = nullptr;
+        if (parent == m_ParentCanvas)
+            return;
     }
-    if (parent == m_ParentCanvas)
-        return;
     MarkAggregateBoundsDirtyUpwards();
     MarkAggregateBoundsDirtyChain(parent);
     Canvas* previous = m_ParentCanvas;
     Detach(previous);
     // The registry places an overlay canvas by its sorting host, which is settled by the parent.
-    m_ParentCanvas = parent;
+    SetParentLink(parent);
     Attach(parent);
     RefreshWorldToRoot();
 }
@@ -422,10 +529,35 @@ void Canvas::RefreshWorldToRoot()
     m_RenderData.worldToRoot = root != nullptr ? root->GetWorldToLocalMatrix() : Matrix4x4f::identity;
 }
 
+void Canvas::FlagParentsForEntryRebuild()
+{
+    for (Canvas* parent = m_ParentCanvas; parent != nullptr; parent = parent->m_ParentCanvas)
+    {
+        if (parent->m_FlaggedUpwardsEpoch == s_EntryFlagEpoch)
+            break;
+        CountCanvasWalkStep();
+        parent->m_RenderData.SetFlags(kCanvasRebuildEntries);
+        parent->m_FlaggedUpwardsEpoch = s_EntryFlagEpoch;
+        if (!parent->m_RenderData.entries.empty())
+            break;
+    }
+}
+
 void Canvas::MarkAggregateBoundsDirtyUpwards()
 {
+    // A nested canvas made dirty makes its parent dirty in the same walk, and GetAggregateBounds
+    // cleans a parent only with its nested canvases: above a dirty nested canvas all is dirty. A
+    // canvas that overrides sorting is not among its parent's nested ones, whose bounds do not
+    // hold it: the walk ends there.
     for (Canvas* canvas = this; canvas != nullptr; canvas = canvas->m_ParentCanvas)
+    {
+        CountCanvasWalkStep();
+        if (canvas->m_AggregateBoundsDirty && canvas != this)
+            break;
         canvas->m_AggregateBoundsDirty = true;
+        if (canvas->m_OverrideSorting)
+            break;
+    }
 }
 
 const MinMaxAABB& Canvas::GetAggregateBounds()
@@ -487,6 +619,11 @@ void Canvas::MarkRenderersForPixelCheck()
 
 void Canvas::OnTransformChanged(uint32_t mask)
 {
+    if ((mask & kParentChanged) != 0)
+    {
+        m_EnabledParentKnown = false;
+        NoteAlphasChanged();
+    }
     if (!IsAddedToManager())
         return;
     if ((mask & kParentChanged) != 0)
@@ -499,6 +636,9 @@ void Canvas::OnTransformChanged(uint32_t mask)
 
 void Canvas::OnCanvasHierarchyChanged()
 {
+    // A canvas above came or went; the broadcast reaches the canvases below in hierarchy order, so
+    // each forgets what it found before any below it asks.
+    m_EnabledParentKnown = false;
     if (CanvasRegistry* registry = GetCanvasRegistryPtr())
         registry->MarkAllForRebuild();
     if (IsAddedToManager())
@@ -507,6 +647,7 @@ void Canvas::OnCanvasHierarchyChanged()
 
 void Canvas::EnterManagerLists()
 {
+    NoteContentChanged();
     if (CanvasRegistry* registry = GetCanvasRegistryPtr())
         registry->AddCanvas(*this);
     BroadcastToHierarchy(kOnCanvasHierarchyChanged);
@@ -520,15 +661,21 @@ void Canvas::LeaveManagerLists()
 {
     Detach(m_ParentCanvas);
     BroadcastToHierarchy(kOnCanvasHierarchyChanged);
-    m_ParentCanvas = nullptr;
+    SetParentLink(nullptr);
+    NoteContentChanged();
     // The batch job of this frame may still read the entry list on the workers.
     WaitForBatches(m_BatchData);
     m_RenderData.Clear();
+    ForgetEntryFlagWalks();
 }
 
 void Canvas::AwakeAfterLoad(int awakeMode)
 {
     HoldRenderModeToKnown();
+    // Stored override flags may have changed, and a new canvas stands between renderers and theirs.
+    ForgetHosts();
+    NoteContentChanged();
+    CanvasRenderer::NoteCanvasesChanged();
     Behaviour::AwakeAfterLoad(awakeMode);
     m_RenderData.SetFlags(kCanvasRebuildAll);
     if ((awakeMode == 0 || awakeMode == 4) && IsAddedToManager())
@@ -560,6 +707,7 @@ void Canvas::CheckConsistency()
     Behaviour::CheckConsistency();
     m_ScaleFactor = std::max(m_ScaleFactor, kMinimumLoadedScaleFactor);
     HoldRenderModeToKnown();
+    ForgetHosts();
     CanvasRegistry* registry = GetCanvasRegistryPtr();
     if (m_ParentCanvas != nullptr && registry != nullptr)
     {
@@ -576,6 +724,7 @@ void Canvas::CheckConsistency()
             registry->RemoveCanvas(*this);
             m_ParentCanvas->m_NestedCanvases.push_back(this);
             m_ParentCanvas->m_RenderData.SetFlags(kCanvasRebuildEntries);
+            m_ParentCanvas->MarkAggregateBoundsDirtyUpwards();
         }
     }
     if (registry != nullptr && GetRenderMode() == kScreenSpaceOverlay)
@@ -593,7 +742,10 @@ void Canvas::CleanupBeforeDestroy()
 {
     WaitForBatches(m_BatchData);
     m_RenderData.Clear();
+    ForgetEntryFlagWalks();
     Canvas::ReleaseBatchData(m_BatchData);
+    NoteContentChanged();
+    CanvasRenderer::NoteCanvasesChanged();
     Behaviour::CleanupBeforeDestroy();
 }
 

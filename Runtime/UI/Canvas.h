@@ -93,7 +93,7 @@ public:
     void SetWorldCamera(PPtr<Camera> camera);
     void SetPlaneDistance(float distance);
     void SetPixelPerfect(bool pixelPerfect) { m_PixelPerfect = pixelPerfect; }
-    void SetOverridePixelPerfect(bool overridePixelPerfect) { m_OverridePixelPerfect = overridePixelPerfect; }
+    void SetOverridePixelPerfect(bool overridePixelPerfect);
     void SetReceivesEvents(bool receivesEvents) { m_ReceivesEvents = receivesEvents; }
     // On the root: at least 0.0001, NaN or an equal value ignored; re-lays the root out.
     void SetScaleFactor(float scale);
@@ -114,7 +114,13 @@ public:
     void RefreshWorldToRoot();
     // The union of this canvas's and its nested canvases' batch bounds, in root space.
     const MinMaxAABB& GetAggregateBounds();
-    // Marks the aggregate bounds dirty here and up the parent chain.
+    // Flags the parent canvases for an entry rebuild, up to the first that has entries (a parent
+    // holds a placeholder for a nested canvas only while something below it is drawn). A walk stops
+    // early at a parent an earlier walk flagged, while no rebuild, link or cleared entry list on
+    // its chain came between: the chain above it is flagged as this walk would flag it.
+    void FlagParentsForEntryRebuild();
+    // Marks the aggregate bounds dirty here and up the chain of nested canvases whose bounds hold
+    // this one's, as far as a canvas already dirty (a dirty nested canvas's parent is dirty too).
     void MarkAggregateBoundsDirtyUpwards();
     // Flags every canvas renderer of this canvas's subtree for the pixel check, stopping at
     // game objects that carry another canvas.
@@ -125,6 +131,7 @@ public:
     void OnCanvasHierarchyChanged();
 
     CanvasRenderData& GetRenderData() { return m_RenderData; }
+    const CanvasRenderData& GetRenderData() const { return m_RenderData; }
     CanvasBatchData& GetBatchData() { return m_BatchData; }
     void SetRenderDataFlags(uint16_t flags) { m_RenderData.SetFlags(flags); }
 
@@ -146,6 +153,18 @@ public:
     // Releases every live canvas's batches and asks for a full rebuild (the device's resources went).
     static void ReleaseAllBatchData();
     static bool CompareNestedCanvases(const Canvas* a, const Canvas* b);
+    // Whether a renderer below the canvas (in it or a canvas nested in it, whatever their depth) is
+    // drawn by an enabled canvas: a parent's entries hold a placeholder for the canvas only then.
+    // Known once until a canvas or renderer comes, goes or moves.
+    bool HasDrawnContent();
+    // Canvases and renderers came, went or moved: what HasDrawnContent knew is forgotten.
+    static void NoteContentChanged() { ++s_ContentGeneration; }
+    // The inherited alpha (GetInheritedAlpha) as last computed, while no group, canvas link or
+    // canvas place changed since.
+    bool GetKnownInheritedAlpha(float& alpha) const;
+    void KeepInheritedAlpha(float alpha) const;
+    // A group changed, or a canvas moved or was linked anew: every inherited alpha is computed again.
+    static void NoteAlphasChanged() { ++s_AlphaGeneration; }
 
     // --- Drawing (CanvasDrawing.cpp).
     static void DrawOverlay(Canvas& canvas);
@@ -173,7 +192,37 @@ private:
     // A stored render mode beyond the three is held to the nearest, with one message.
     void HoldRenderModeToKnown();
     static void AssignAbsoluteDepths(Canvas& host, int& counter);
+    // Rebuilds the entries without numbering the host's tree; UpdateBatches numbers it once after
+    // every canvas of the tree is rebuilt.
+    static void RebuildEntriesUnnumbered(Canvas& canvas);
+    static bool UpdateOwnBatches(Canvas& canvas, bool updateRect, float alpha, bool numberRebuilt);
     void CollectRenderEntries(Transform& root, int& counter);
+    // The root, sorting host and pixel host, and the depth below the root, kept until a parent
+    // link or override flag changes (see Hosts in Canvas.cpp).
+    struct HostCache
+    {
+        uint64_t generation = 0;
+        Canvas* root = nullptr;
+        Canvas* sortingHost = nullptr;
+        Canvas* pixelHost = nullptr;
+        size_t depth = 0;
+    };
+    const HostCache& Hosts() const;
+    // Links the canvas to its parent canvas (or none), keeping the count of linked children.
+    void SetParentLink(Canvas* parent);
+    // This canvas's link or override flags changed: its hosts, and its descendants' when it has
+    // any, are computed again when next asked.
+    void ForgetHosts();
+    // This canvas's flags, entries or link changed: the upward flag walks that went through it
+    // (its own, and its descendants' when it has any) are walked again.
+    void ForgetEntryFlagWalks();
+    // The nearest canvas above this one's transform that is enabled and active. A canvas keeps what
+    // it found until a canvas above it comes or goes or it moves (it is told so before the canvases
+    // below it), and a walk up stops at a canvas not in use that knows its answer, which is then
+    // the walk's, so canvases awoken bottom up do not each walk to the top.
+    Canvas* FindEnabledParentCanvas();
+    // Whether this canvas is parent or on parent's chain of parent canvases.
+    bool IsOnParentChainOf(Canvas& parent) const;
     void BroadcastToHierarchy(const struct MessageDefinition& message);
     RectTransform* GetRectTransform() const;
 
@@ -198,6 +247,22 @@ private:
     bool m_AggregateBoundsDirty = true;
     int16_t m_SortingLayerValue = 0;
     dynamic_array<Canvas*> m_NestedCanvases{kMemDynamicArray};
+    mutable HostCache m_Hosts;
+    // Canvases whose parent canvas this is (nested or overriding sorting).
+    uint32_t m_LinkedChildren = 0;
+    Canvas* m_EnabledParentFound = nullptr;
+    bool m_EnabledParentKnown = false;
+    uint64_t m_DrawnContentGeneration = 0;
+    bool m_DrawnContent = false;
+    // Bumped when a canvas with linked children changes its link or overrides: every cached host
+    // is then stale.
+    static inline uint64_t s_HostGeneration = 1;
+    static inline uint64_t s_ContentGeneration = 1;
+    mutable uint64_t m_InheritedAlphaGeneration = 0;
+    mutable float m_InheritedAlpha = 1.0f;
+    static inline uint64_t s_AlphaGeneration = 1;
+    uint64_t m_FlaggedUpwardsEpoch = 0;
+    static inline uint64_t s_EntryFlagEpoch = 1;
 
 };
 } // namespace UI

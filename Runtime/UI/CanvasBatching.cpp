@@ -5,7 +5,6 @@
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
-#include "Runtime/Core/ObjectModel/GameObjects/HierarchyQueries.h"
 #include "Runtime/Core/ObjectModel/Transform/RectTransform.h"
 #include "Runtime/Core/ObjectModel/Transform/TransformHierarchyWalk.h"
 #include "Runtime/GfxDevice/Core/GfxDevice.h"
@@ -14,6 +13,7 @@
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRegistry.h"
 #include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/CanvasWalkSteps.h"
 #include "Runtime/UI/NestedCanvasWalk.h"
 
 namespace UI
@@ -35,10 +35,36 @@ void SetNestedCanvas(Canvas& nested, CanvasRenderEntry& entry)
     entry.UpdateRootBounds();
 }
 
-Canvas* NearestCanvasOf(GameObject& gameObject)
+Canvas* CanvasOn(GameObject* gameObject)
 {
-    return static_cast<Canvas*>(GetComponentInParents(gameObject, Canvas::kClassID));
+    return gameObject != nullptr ? static_cast<Canvas*>(gameObject->FindComponentByExactClass(Canvas::kClassID)) : nullptr;
 }
+
+// The nearest canvas of each node as a walk down the hierarchy passes it: the canvases on the path
+// from the walk's root, the nearest last.
+class NearestCanvasPath
+{
+public:
+    void Enter(Transform& node, Canvas* canvasOnNode)
+    {
+        if (canvasOnNode != nullptr)
+            m_Path.push_back(Step{&node, canvasOnNode});
+    }
+    void Leave(Transform& node)
+    {
+        if (!m_Path.empty() && m_Path.back().node == &node)
+            m_Path.pop_back();
+    }
+    Canvas* Nearest() const { return m_Path.empty() ? nullptr : m_Path.back().canvas; }
+
+private:
+    struct Step
+    {
+        Transform* node;
+        Canvas* canvas;
+    };
+    dynamic_array<Step> m_Path{kMemTempAlloc};
+};
 
 CanvasRenderer* RendererOf(GameObject* gameObject)
 {
@@ -46,27 +72,109 @@ CanvasRenderer* RendererOf(GameObject* gameObject)
 }
 } // namespace
 
+bool Canvas::HasDrawnContent()
+{
+    if (m_DrawnContentGeneration == s_ContentGeneration)
+        return m_DrawnContent;
+    GameObject* gameObject = GetGameObjectPtr();
+    Transform* transform = gameObject != nullptr ? gameObject->GetTransformComponent() : nullptr;
+    if (transform == nullptr)
+        return false;
+    // One walk down the subtree settles every canvas nested in it whose answer is not known: a
+    // canvas below is drawn when one of its own renderers is, or a canvas nested in it; the walk
+    // does not enter a nested canvas already known.
+    struct Open
+    {
+        Transform* node;
+        Canvas* canvas;
+        bool drawn;
+    };
+    dynamic_array<Open> open(kMemTempAlloc);
+    NearestCanvasPath nearest;
+    WalkHierarchyDepthFirst(
+        *transform,
+        [&](Transform& node) {
+            CountCanvasWalkStep();
+            GameObject* object = node.GetGameObjectPtr();
+            Canvas* canvas = CanvasOn(object);
+            if (open.empty())
+            {
+                open.push_back(Open{&node, this, false});
+            }
+            else if (canvas != nullptr && canvas->IsAddedToManager() && canvas->m_ParentCanvas == open.back().canvas)
+            {
+                if (canvas->m_DrawnContentGeneration == s_ContentGeneration)
+                {
+                    open.back().drawn = open.back().drawn || canvas->m_DrawnContent;
+                    return false;
+                }
+                open.push_back(Open{&node, canvas, false});
+            }
+            nearest.Enter(node, canvas);
+            Canvas* drawnBy = RendererOf(object) != nullptr ? nearest.Nearest() : nullptr;
+            if (drawnBy != nullptr && drawnBy->IsAddedToManager())
+                open.back().drawn = true;
+            return true;
+        },
+        [&](Transform& node) {
+            nearest.Leave(node);
+            if (open.empty() || open.back().node != &node)
+                return;
+            const Open done = open.back();
+            open.pop_back();
+            done.canvas->m_DrawnContent = done.drawn;
+            done.canvas->m_DrawnContentGeneration = s_ContentGeneration;
+            if (!open.empty())
+                open.back().drawn = open.back().drawn || done.drawn;
+        });
+    return m_DrawnContentGeneration == s_ContentGeneration && m_DrawnContent;
+}
+
 void Canvas::CollectRenderEntries(Transform& root, int& counter)
 {
-    // A walk, not recursion: the hierarchy below a canvas can be thousands of levels deep.
+    // A walk, not recursion: the hierarchy below a canvas can be thousands of levels deep. It
+    // does not enter the canvases nested in this one: their renderers are theirs, and each such
+    // canvas stands here as one placeholder, where its subtree begins, when anything below it is
+    // drawn.
+    NearestCanvasPath nearest;
     WalkHierarchyDepthFirst(
         root,
-        [this, &counter](Transform& node) {
+        [this, &counter, &nearest](Transform& node) {
+            CountCanvasWalkStep();
             GameObject* gameObject = node.GetGameObjectPtr();
+            Canvas* canvasOnNode = CanvasOn(gameObject);
+            if (canvasOnNode != nullptr && canvasOnNode != this && canvasOnNode->IsAddedToManager() &&
+                canvasOnNode->m_ParentCanvas == this)
+            {
+                if (canvasOnNode->m_HierarchyOrder == -1.0f && canvasOnNode->HasDrawnContent())
+                {
+                    CanvasRenderEntry placeholder;
+                    placeholder.entryIndex = static_cast<int32_t>(m_RenderData.entries.size());
+                    SetNestedCanvas(*canvasOnNode, placeholder);
+                    m_RenderData.entries.push_back(placeholder);
+                    canvasOnNode->m_HierarchyOrder = static_cast<float>(counter++);
+                }
+                return false;
+            }
+            nearest.Enter(node, canvasOnNode);
             auto* renderer = RendererOf(gameObject);
             if (renderer == nullptr)
                 return true;
-            Canvas* nearest = NearestCanvasOf(*gameObject);
-            if (nearest == this)
+            Canvas* found = nearest.Nearest();
+            if (found == this)
             {
                 renderer->RegisterWithCanvas(*this, false);
             }
-            else if (nearest != nullptr)
+            else if (found != nullptr && found->IsAddedToManager())
             {
-                // The nested canvas directly below this one that holds the renderer.
-                Canvas* child = nearest;
+                // A canvas whose link does not follow the hierarchy: the nested canvas directly
+                // below this one on its chain, if any, holds the renderer.
+                Canvas* child = found;
                 while (child != nullptr && child->m_ParentCanvas != this)
+                {
+                    CountCanvasWalkStep();
                     child = child->m_ParentCanvas;
+                }
                 if (child != nullptr && child->m_HierarchyOrder == -1.0f)
                 {
                     CanvasRenderEntry placeholder;
@@ -78,12 +186,13 @@ void Canvas::CollectRenderEntries(Transform& root, int& counter)
             }
             return true;
         },
-        [this](Transform& node) {
+        [this, &nearest](Transform& node) {
             // A renderer of this canvas that pops what it pushed does so after its children.
             GameObject* gameObject = node.GetGameObjectPtr();
             auto* renderer = RendererOf(gameObject);
-            if (renderer != nullptr && renderer->GetHasPopInstruction() && NearestCanvasOf(*gameObject) == this)
+            if (renderer != nullptr && renderer->GetHasPopInstruction() && nearest.Nearest() == this)
                 renderer->RegisterWithCanvas(*this, true);
+            nearest.Leave(node);
         });
 }
 
@@ -117,6 +226,7 @@ void Canvas::AssignAbsoluteDepths(Canvas& host, int& counter)
         };
         while (frame.nextHandle < canvas.m_RenderData.handles.size())
         {
+            CountCanvasWalkStep();
             CanvasEntryHandle* handle = canvas.m_RenderData.handles[frame.nextHandle];
             if (handle == nullptr)
             {
@@ -142,7 +252,17 @@ void Canvas::AssignAbsoluteDepths(Canvas& host, int& counter)
 
 void Canvas::RebuildRenderEntries(Canvas& canvas)
 {
+    RebuildEntriesUnnumbered(canvas);
+    int counter = 0;
+    AssignAbsoluteDepths(const_cast<Canvas&>(canvas.GetSortingHost()), counter);
+}
+
+void Canvas::RebuildEntriesUnnumbered(Canvas& canvas)
+{
     canvas.m_RenderData.Clear();
+    canvas.ForgetEntryFlagWalks();
+    if (CanvasRegistry* registry = GetCanvasRegistryPtr())
+        registry->NoteCanvasRebuilt();
     for (Canvas* nested : canvas.m_NestedCanvases)
         nested->m_HierarchyOrder = -1.0f;
     GameObject* gameObject = canvas.GetGameObjectPtr();
@@ -152,8 +272,6 @@ void Canvas::RebuildRenderEntries(Canvas& canvas)
         canvas.CollectRenderEntries(*transform, counter);
     }
     std::stable_sort(canvas.m_NestedCanvases.begin(), canvas.m_NestedCanvases.end(), &Canvas::CompareNestedCanvases);
-    int counter = 0;
-    AssignAbsoluteDepths(const_cast<Canvas&>(canvas.GetSortingHost()), counter);
     canvas.m_RenderData.flags = static_cast<uint16_t>(canvas.m_RenderData.flags & ~kCanvasRebuildAll);
     canvas.m_RenderData.SetFlags(kCanvasRebuildBatches);
 }
@@ -178,11 +296,14 @@ void Canvas::UpdateBatches(Canvas& root, bool updateRect)
         float alpha;
         size_t nextNested;
     };
-    // Each canvas before its nested ones, which take their alpha from it.
-    WalkNestedCanvases(Frame{&root, GetInheritedAlpha(root), 0}, [updateRect](Frame& frame, Frame& entered) {
+    // Each canvas before its nested ones, which take their alpha from it. The draw order over the
+    // sorting host's tree is numbered once, after every canvas of it that needed it is rebuilt
+    // (nothing reads it in between).
+    bool rebuilt = false;
+    WalkNestedCanvases(Frame{&root, GetInheritedAlpha(root), 0}, [updateRect, &rebuilt](Frame& frame, Frame& entered) {
         Canvas& canvas = *frame.canvas;
         if (frame.nextNested == 0)
-            UpdateOwnBatches(canvas, updateRect, frame.alpha);
+            rebuilt = UpdateOwnBatches(canvas, updateRect, frame.alpha, false) || rebuilt;
         if (frame.nextNested >= canvas.m_NestedCanvases.size())
             return false;
         Canvas* nested = canvas.m_NestedCanvases[frame.nextNested++];
@@ -190,9 +311,19 @@ void Canvas::UpdateBatches(Canvas& root, bool updateRect)
         entered = Frame{nested, alpha, 0};
         return true;
     });
+    if (rebuilt)
+    {
+        int counter = 0;
+        AssignAbsoluteDepths(const_cast<Canvas&>(root.GetSortingHost()), counter);
+    }
 }
 
 void Canvas::UpdateOwnBatches(Canvas& canvas, bool updateRect, float alpha)
+{
+    UpdateOwnBatches(canvas, updateRect, alpha, true);
+}
+
+bool Canvas::UpdateOwnBatches(Canvas& canvas, bool updateRect, float alpha, bool numberRebuilt)
 {
     if (updateRect)
         canvas.UpdateCanvasRect(true);
@@ -203,8 +334,11 @@ void Canvas::UpdateOwnBatches(Canvas& canvas, bool updateRect, float alpha)
                           (registry != nullptr && registry->GetDirtyRendererCount(canvas) != 0);
     if (changing)
         WaitForBatches(canvas.m_BatchData);
-    if (canvas.m_RenderData.HasFlags(kCanvasRebuildEntries))
+    const bool rebuild = canvas.m_RenderData.HasFlags(kCanvasRebuildEntries);
+    if (rebuild && numberRebuilt)
         RebuildRenderEntries(canvas);
+    else if (rebuild)
+        RebuildEntriesUnnumbered(canvas);
     if (registry != nullptr)
         registry->SyncDirtyRenderers(canvas);
     if (canvas.m_RenderData.HasFlags(kCanvasRebuildBatches))
@@ -216,6 +350,7 @@ void Canvas::UpdateOwnBatches(Canvas& canvas, bool updateRect, float alpha)
         canvas.m_RenderData.flags = static_cast<uint16_t>(canvas.m_RenderData.flags & ~kCanvasRebuildBatches);
         canvas.MarkAggregateBoundsDirtyUpwards();
     }
+    return rebuild;
 }
 
 void Canvas::ReleaseBatchData(CanvasBatchData& data)

@@ -7,6 +7,7 @@
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasWalkSteps.h"
 #include "Runtime/UI/ComponentTransform.h"
 
 namespace UI
@@ -76,6 +77,7 @@ void CanvasGroup::SetIgnoreParentGroups(bool ignoreParentGroups)
 
 void CanvasGroup::NotifyChanged()
 {
+    Canvas::NoteAlphasChanged();
     GameObject* gameObject = GetGameObjectPtr();
     Transform* transform = TransformOf(*this);
     if (gameObject == nullptr || transform == nullptr || !gameObject->IsActive())
@@ -86,6 +88,7 @@ void CanvasGroup::NotifyChanged()
 
 void CanvasGroup::AwakeAfterLoad(int awakeMode)
 {
+    Canvas::NoteAlphasChanged();
     Behaviour::AwakeAfterLoad(awakeMode);
     if ((awakeMode & 5) != 5)
         NotifyChanged();
@@ -93,6 +96,7 @@ void CanvasGroup::AwakeAfterLoad(int awakeMode)
 
 void CanvasGroup::CheckConsistency()
 {
+    Canvas::NoteAlphasChanged();
     Behaviour::CheckConsistency();
     m_Alpha = std::clamp(m_Alpha, 0.0f, 1.0f);
 }
@@ -102,6 +106,7 @@ float CanvasGroup::ComputeAlpha(Transform* from, const Transform* stop, float fa
     float result = 1.0f;
     for (Transform* node = from; node != nullptr && node != stop; node = node->GetParent())
     {
+        CountCanvasWalkStep();
         GameObject* gameObject = node->GetGameObjectPtr();
         auto* group = gameObject != nullptr ? static_cast<CanvasGroup*>(gameObject->FindComponentByExactClass(kClassID)) : nullptr;
         if (group == nullptr || !group->GetEnabled())
@@ -113,6 +118,56 @@ float CanvasGroup::ComputeAlpha(Transform* from, const Transform* stop, float fa
     return result * factor;
 }
 
+namespace
+{
+CanvasGroup* EnabledGroupOn(Transform& node)
+{
+    GameObject* gameObject = node.GetGameObjectPtr();
+    auto* group = gameObject != nullptr ? static_cast<CanvasGroup*>(gameObject->FindComponentByExactClass(CanvasGroup::kClassID)) : nullptr;
+    return group != nullptr && group->GetEnabled() ? group : nullptr;
+}
+} // namespace
+
+Transform* GroupAlphaPass::NearestGroupHolder(Transform* from)
+{
+    dynamic_array<const Transform*> passed(kMemTempAlloc);
+    Transform* holder = nullptr;
+    for (Transform* node = from; node != nullptr && node != m_Stop; node = node->GetParent())
+    {
+        CountCanvasWalkStep();
+        auto known = m_NearestHolder.find(node);
+        if (known != m_NearestHolder.end())
+        {
+            holder = known->second;
+            break;
+        }
+        if (EnabledGroupOn(*node) != nullptr)
+        {
+            holder = node;
+            break;
+        }
+        passed.push_back(node);
+    }
+    for (const Transform* node : passed)
+        m_NearestHolder.emplace(node, holder);
+    if (holder != nullptr)
+        m_NearestHolder.emplace(holder, holder);
+    return holder;
+}
+
+float GroupAlphaPass::ComputeAlpha(Transform* from)
+{
+    float result = 1.0f;
+    for (Transform* node = NearestGroupHolder(from); node != nullptr; node = NearestGroupHolder(node->GetParent()))
+    {
+        const CanvasGroup& group = *EnabledGroupOn(*node);
+        result *= group.GetAlpha();
+        if (group.GetIgnoreParentGroups())
+            return result;
+    }
+    return result * 1.0f;
+}
+
 float GetAlphaBelowParentCanvas(const Canvas& canvas, float parentAlpha)
 {
     const Canvas* parent = canvas.GetParentCanvas();
@@ -121,14 +176,23 @@ float GetAlphaBelowParentCanvas(const Canvas& canvas, float parentAlpha)
 
 float GetInheritedAlpha(const Canvas& canvas)
 {
-    // Top down from the root canvas, from a list rather than by recursion: canvases can nest
-    // thousands of levels deep.
+    // Top down from the first canvas above whose alpha is known (else the root), from a list
+    // rather than by recursion: canvases can nest thousands of levels deep. Each canvas met keeps
+    // its alpha, so the listed canvases of a deep chain each walk only to the one above them.
+    float alpha = 1.0f;
     dynamic_array<const Canvas*> chain(kMemTempAlloc);
     for (const Canvas* current = &canvas; current != nullptr; current = current->GetParentCanvas())
+    {
+        if (current->GetKnownInheritedAlpha(alpha))
+            break;
+        CountCanvasWalkStep();
         chain.push_back(current);
-    float alpha = 1.0f;
+    }
     for (size_t i = chain.size(); i-- > 0;)
+    {
         alpha = GetAlphaBelowParentCanvas(*chain[i], alpha);
+        chain[i]->KeepInheritedAlpha(alpha);
+    }
     return alpha;
 }
 } // namespace UI

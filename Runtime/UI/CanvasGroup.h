@@ -4,6 +4,7 @@
 // the alpha in [0, 1], tells the renderers below when anything changed, and computes the combined
 // alpha of the groups between a transform and a stop transform.
 #include <cstdint>
+#include <unordered_map>
 #include "Runtime/Core/ObjectModel/GameObjects/Behaviour.h"
 
 class Transform;
@@ -55,6 +56,26 @@ private:
     bool m_Interactable = true;
     bool m_BlocksRaycasts = true;
     bool m_IgnoreParentGroups = false;
+};
+
+// CanvasGroup::ComputeAlpha(from, stop, 1) for many transforms below one stop, while no group
+// changes: each walk steps only over the transforms that hold an enabled group, and each transform
+// met keeps the nearest such one above it for the walks after it (a chain of renderers takes time
+// linear in it). The products are taken in the same order, so each value is ComputeAlpha's exactly.
+class GroupAlphaPass
+{
+public:
+    explicit GroupAlphaPass(const Transform* stop) : m_Stop(stop) {}
+    const Transform* GetStop() const { return m_Stop; }
+    float ComputeAlpha(Transform* from);
+
+private:
+    // The transform when it holds an enabled group, else the nearest above it that does; null at
+    // the stop or above the top.
+    Transform* NearestGroupHolder(Transform* from);
+
+    const Transform* m_Stop;
+    std::unordered_map<const Transform*, Transform*> m_NearestHolder;
 };
 
 // The combined alpha of a canvas: the groups from its own game object up to its parent canvas,

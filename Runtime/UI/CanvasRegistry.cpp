@@ -11,7 +11,9 @@
 #include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 #include "Runtime/Shaders/Core/Pipeform/PropertySheet.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/CanvasWalkSteps.h"
 
 namespace UI
 {
@@ -75,6 +77,8 @@ void CanvasRegistry::AddCanvas(Canvas& canvas)
     // Each canvas is listed once: adding a listed one places it anew, so one removal always takes
     // it out (an entry left behind would outlive its canvas).
     std::erase(m_Canvases, &canvas);
+    if (!canvas.GetRenderData().HasFlags(kCanvasRebuildEntries))
+        m_AllMarked = false;
     if (canvas.GetRenderMode() != kScreenSpaceOverlay)
     {
         m_Canvases.push_back(&canvas);
@@ -95,8 +99,14 @@ void CanvasRegistry::RemoveCanvas(Canvas& canvas)
 
 void CanvasRegistry::MarkAllForRebuild()
 {
+    if (m_AllMarked)
+        return;
     for (Canvas* canvas : m_Canvases)
+    {
+        CountCanvasWalkStep();
         canvas->SetRenderDataFlags(kCanvasRebuildEntries);
+    }
+    m_AllMarked = true;
 }
 
 int CanvasRegistry::GetRenderOrder(const Canvas& canvas) const
@@ -156,8 +166,10 @@ void CanvasRegistry::SyncDirtyRenderers(Canvas& canvas)
     // A sync may record renderers again (not this canvas's own); take the set out first.
     std::set<CanvasRenderer*> renderers;
     renderers.swap(found->second);
+    GameObject* gameObject = canvas.GetGameObjectPtr();
+    GroupAlphaPass groupAlphas(gameObject != nullptr ? gameObject->GetTransformComponent() : nullptr);
     for (CanvasRenderer* renderer : renderers)
-        renderer->SyncToCanvas();
+        renderer->SyncToCanvas(&groupAlphas);
 }
 
 size_t CanvasRegistry::GetDirtyRendererCount(const Canvas& canvas) const

@@ -22,7 +22,10 @@ public:
     // sorting order is greater than its own (after those equal to it).
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
+    // Flags every listed canvas for an entry rebuild; again only once a canvas was rebuilt, or one
+    // not flagged was listed, since (a broadcast to a deep hierarchy asks once a canvas it reaches).
     void MarkAllForRebuild();
+    void NoteCanvasRebuilt() { m_AllMarked = false; }
     int GetRenderOrder(const Canvas& canvas) const;
     // Orders overlay canvases by sorting order and camera canvases by plane distance, farther
     // first; canvases of other modes keep their places among each other.
@@ -47,6 +50,7 @@ public:
 private:
     std::vector<Canvas*> m_Canvases;
     std::map<Canvas*, std::set<CanvasRenderer*>> m_DirtyRenderers;
+    bool m_AllMarked = false;
 };
 
 // Creates the registry and registers the per-camera callback.

@@ -4,7 +4,6 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
-#include "Runtime/Core/ObjectModel/GameObjects/HierarchyQueries.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
@@ -15,6 +14,7 @@
 #include "Runtime/UI/ComponentTransform.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRegistry.h"
+#include "Runtime/UI/CanvasWalkSteps.h"
 
 namespace UI
 {
@@ -32,15 +32,47 @@ void HandleRendererGroupChanged(Component* receiver, int, MessageData*)
 {
     static_cast<CanvasRenderer*>(receiver)->OnCanvasGroupChanged();
 }
-
-Canvas* NearestCanvas(const Component& component)
-{
-    GameObject* gameObject = component.GetGameObjectPtr();
-    return gameObject != nullptr ? static_cast<Canvas*>(GetComponentInParents(*gameObject, Canvas::kClassID)) : nullptr;
-}
 } // namespace
 
-CanvasRenderer::CanvasRenderer(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+CanvasRenderer::CanvasRenderer(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode)
+{
+    Canvas::NoteContentChanged();
+}
+
+Canvas* CanvasRenderer::FindNearestCanvas()
+{
+    if (m_NearestCanvasGeneration == s_NearestCanvasGeneration)
+        return m_NearestCanvas;
+    dynamic_array<CanvasRenderer*> passed(kMemTempAlloc);
+    Canvas* found = nullptr;
+    for (Transform* node = TransformOf(*this); node != nullptr; node = node->GetParent())
+    {
+        CountCanvasWalkStep();
+        GameObject* gameObject = node->GetGameObjectPtr();
+        if (gameObject == nullptr)
+            break;
+        if (Component* canvas = gameObject->FindComponentByExactClass(Canvas::kClassID))
+        {
+            found = static_cast<Canvas*>(canvas);
+            break;
+        }
+        if (auto* renderer = static_cast<CanvasRenderer*>(gameObject->FindComponentByExactClass(kClassID)))
+        {
+            if (renderer->m_NearestCanvasGeneration == s_NearestCanvasGeneration)
+            {
+                found = renderer->m_NearestCanvas;
+                break;
+            }
+            passed.push_back(renderer);
+        }
+    }
+    for (CanvasRenderer* renderer : passed)
+    {
+        renderer->m_NearestCanvas = found;
+        renderer->m_NearestCanvasGeneration = s_NearestCanvasGeneration;
+    }
+    return found;
+}
 
 Canvas* CanvasRenderer::GetCanvas() const
 {
@@ -254,7 +286,7 @@ void CanvasRenderer::UpdateGeometryTotals()
     m_IndexContribution = indices;
 }
 
-void CanvasRenderer::SyncEntry(CanvasRenderEntry& entry, bool pop, uint16_t dirty, CanvasRenderData& owner)
+void CanvasRenderer::SyncEntry(CanvasRenderEntry& entry, bool pop, uint16_t dirty, CanvasRenderData& owner, GroupAlphaPass* groupAlphas)
 {
     const CanvasEntryHandle& handle = pop ? m_PopHandle : m_MainHandle;
     const bool rebatch = (dirty & kDirtyRebatch) != 0;
@@ -309,7 +341,10 @@ void CanvasRenderer::SyncEntry(CanvasRenderEntry& entry, bool pop, uint16_t dirt
     if (dirty & kDirtyGroupAlpha)
     {
         Canvas* canvas = GetCanvas();
-        entry.groupAlpha = CanvasGroup::ComputeAlpha(TransformOf(*this), canvas != nullptr ? TransformOf(*canvas) : nullptr, 1.0f);
+        const Transform* stop = canvas != nullptr ? TransformOf(*canvas) : nullptr;
+        entry.groupAlpha = groupAlphas != nullptr && groupAlphas->GetStop() == stop
+                               ? groupAlphas->ComputeAlpha(TransformOf(*this))
+                               : CanvasGroup::ComputeAlpha(TransformOf(*this), stop, 1.0f);
         ask = true;
     }
     if (dirty & kDirtyMaterials)
@@ -329,6 +364,11 @@ void CanvasRenderer::SyncEntry(CanvasRenderEntry& entry, bool pop, uint16_t dirt
 
 void CanvasRenderer::SyncToCanvas()
 {
+    SyncToCanvas(nullptr);
+}
+
+void CanvasRenderer::SyncToCanvas(GroupAlphaPass* groupAlphas)
+{
     if (m_MainHandle.owner == nullptr || m_Dirty == 0)
         return;
     GameObject* gameObject = GetGameObjectPtr();
@@ -344,7 +384,7 @@ void CanvasRenderer::SyncToCanvas()
         CanvasEntryHandle& handle = pop ? m_PopHandle : m_MainHandle;
         if (handle.owner == nullptr || handle.entryIndex < 0 || static_cast<size_t>(handle.entryIndex) >= handle.owner->entries.size())
             continue;
-        SyncEntry(handle.owner->entries[static_cast<size_t>(handle.entryIndex)], pop, dirty, *handle.owner);
+        SyncEntry(handle.owner->entries[static_cast<size_t>(handle.entryIndex)], pop, dirty, *handle.owner, groupAlphas);
     }
     m_Dirty = 0;
 }
@@ -354,17 +394,12 @@ void CanvasRenderer::FlagCanvasesForEntryRebuild(Canvas& found)
     found.SetRenderDataFlags(kCanvasRebuildEntries);
     if (m_MainHandle.owner != nullptr && m_MainHandle.owner != &found.GetRenderData())
         m_MainHandle.owner->SetFlags(kCanvasRebuildEntries);
-    for (Canvas* parent = found.GetParentCanvas(); parent != nullptr; parent = parent->GetParentCanvas())
-    {
-        parent->SetRenderDataFlags(kCanvasRebuildEntries);
-        if (!parent->GetRenderData().entries.empty())
-            break;
-    }
+    found.FlagParentsForEntryRebuild();
 }
 
 void CanvasRenderer::SetCanvasFromHierarchy()
 {
-    Canvas* canvas = NearestCanvas(*this);
+    Canvas* canvas = FindNearestCanvas();
     m_Canvas = PPtr<Canvas>(canvas);
     if (canvas != nullptr)
         FlagCanvasesForEntryRebuild(*canvas);
@@ -372,6 +407,12 @@ void CanvasRenderer::SetCanvasFromHierarchy()
 
 void CanvasRenderer::OnTransformChanged(uint32_t mask)
 {
+    if (mask & kParentChanged)
+    {
+        // Moved: the canvas it knew may no longer be its nearest, nor the renderers' below it.
+        m_NearestCanvasGeneration = 0;
+        Canvas::NoteContentChanged();
+    }
     Canvas* canvas = GetCanvas();
     if (m_PixelCheckPending)
     {
@@ -387,7 +428,7 @@ void CanvasRenderer::OnTransformChanged(uint32_t mask)
     {
         if (CanvasRegistry* registry = GetCanvasRegistryPtr())
             registry->RemoveDirtyRenderer(canvas, *this);
-        canvas = NearestCanvas(*this);
+        canvas = FindNearestCanvas();
         m_Canvas = PPtr<Canvas>(canvas);
         if (canvas != nullptr)
             FlagCanvasesForEntryRebuild(*canvas);
@@ -412,6 +453,7 @@ void CanvasRenderer::OnCanvasGroupChanged()
 
 void CanvasRenderer::AwakeAfterLoad(int awakeMode)
 {
+    Canvas::NoteContentChanged();
     Component::AwakeAfterLoad(awakeMode);
     GameObject* gameObject = GetGameObjectPtr();
     if (gameObject != nullptr && gameObject->IsActive() && (awakeMode & 1) == 0 && m_MainHandle.owner == nullptr)
@@ -434,6 +476,7 @@ void CanvasRenderer::CleanupBeforeDestroy()
     Clear();
     if (CanvasRegistry* registry = GetCanvasRegistryPtr())
         registry->RemoveDirtyRenderer(GetCanvas(), *this);
+    Canvas::NoteContentChanged();
     Component::CleanupBeforeDestroy();
 }
 } // namespace UI

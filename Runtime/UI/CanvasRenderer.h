@@ -22,6 +22,7 @@ namespace Orlen { class Material; }
 namespace UI
 {
 class Canvas;
+class GroupAlphaPass;
 
 // One bit per kind of change; the sync step each drives is in CanvasRenderer.cpp.
 enum CanvasRendererDirtyFlags : uint16_t
@@ -51,6 +52,8 @@ public:
 
     static void InitializeClass();
     static void CleanupClass() {}
+    // A canvas component came or went: the canvases renderers found as their nearest are forgotten.
+    static void NoteCanvasesChanged() { ++s_NearestCanvasGeneration; }
 
     void AwakeAfterLoad(int awakeMode) override;
     void CheckConsistency() override;
@@ -107,6 +110,8 @@ public:
     void RegisterWithCanvas(Canvas& canvas, bool pop);
     // Copies what changed into the renderer's entries; see CanvasRenderer.cpp.
     void SyncToCanvas();
+    // The same within a sync of many renderers, whose group alphas the pass shares.
+    void SyncToCanvas(GroupAlphaPass* groupAlphas);
     void UpdateGeometryTotals();
 
     // Message handlers.
@@ -117,8 +122,14 @@ private:
     void MarkDirty(uint16_t bits);
     bool StoreMaterial(dynamic_array<int32_t>& list, Orlen::Material* material, int index);
     void SetCanvasFromHierarchy();
+    // The nearest canvas up the hierarchy from the renderer's own game object. Each renderer keeps
+    // the one it last found until a canvas comes or goes or it moves (it is told of a move before
+    // anything below it is), and a renderer asking stops at the first renderer above it that knows
+    // its canvas and tells the ones it passed: a whole chain of renderers finds its canvas in time
+    // linear in the chain.
+    Canvas* FindNearestCanvas();
     void FlagCanvasesForEntryRebuild(Canvas& found);
-    void SyncEntry(CanvasRenderEntry& entry, bool pop, uint16_t dirty, CanvasRenderData& owner);
+    void SyncEntry(CanvasRenderEntry& entry, bool pop, uint16_t dirty, CanvasRenderData& owner, GroupAlphaPass* groupAlphas);
     int EntrySubmeshCount(bool pop) const;
 
     ColorRGBAf m_Color{1.0f, 1.0f, 1.0f, 1.0f};
@@ -141,6 +152,9 @@ private:
     bool m_PixelCheckPending = false;
     CanvasEntryHandle m_MainHandle;
     CanvasEntryHandle m_PopHandle;
+    Canvas* m_NearestCanvas = nullptr;
+    uint64_t m_NearestCanvasGeneration = 0;
+    static inline uint64_t s_NearestCanvasGeneration = 1;
 };
 } // namespace UI
 

@@ -387,7 +387,8 @@ void MakeMenuScene(SceneBuilder& scene, const AppUI& ui, AudioClip& click, const
 
     const int arScene = 1;
     app.OnClick(start, menu, "PlayClick");
-    app.OnClick(start, menu, "LoadScene", &arScene);
+    for (int call = 0; call < std::max(options.startLoadCalls, 1); ++call)
+        app.OnClick(start, menu, "LoadScene", &arScene);
     app.OnClick(about, menu, "OpenURL", nullptr, "https://www.debian.org/");
     app.OnClick(quit, menu, "Quit");
     if (MonoBehaviour* language = scene.Script(canvas, kAppAssembly, "", "LanguageSwitch", kReferencesBehaviours))

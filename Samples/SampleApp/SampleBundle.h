@@ -107,6 +107,9 @@ struct SampleBundleOptions
     // The AR scene holds this many AR cameras, each with the kit's AR behaviours (the first alone
     // tagged the main camera and listening): behaviours that share the one camera feed.
     int arCameraCount = 1;
+    // The menu's Start button stores its load of the AR scene this many times in all (at least
+    // once): a runaway list of calls, every one a scene load asked for at the tap.
+    int startLoadCalls = 1;
 };
 
 // Writes the sample bundle the player runs on until content comes from the real tools; under

@@ -41,5 +41,8 @@ public:
 
 protected:
     dynamic_array<int32_t> m_ObjectsToLoad{kMemDynamicArray};
-    IntegrationQueue m_IntegrationQueue;
+    // Its first block comes with the first ID handed over: an operation that waits to be performed
+    // holds none, however many are queued.
+    IntegrationQueue m_IntegrationQueue{IntegrationQueue::kNoLimit, IntegrationQueue::kFirstBlockSize, kMemSerialization,
+                                        IntegrationQueue::kFirstBlockAtFirstPush};
 };

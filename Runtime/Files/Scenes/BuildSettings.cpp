@@ -34,11 +34,17 @@ int BuildSettings::GetSceneIndex(const std::string& name) const
 {
     for (size_t index = 0; index < scenes.size(); ++index)
     {
-        const std::string bare = DeletePathNameExtension(GetLastPathNameComponent(scenes[index]));
-        if (StringCompareIgnoreCase(bare.c_str(), name.c_str()) == 0)
+        if (StringCompareIgnoreCase(GetSceneName(static_cast<int>(index)).c_str(), name.c_str()) == 0)
             return static_cast<int>(index);
     }
     return -1;
+}
+
+std::string BuildSettings::GetSceneName(int buildIndex) const
+{
+    if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= scenes.size())
+        return std::string();
+    return DeletePathNameExtension(GetLastPathNameComponent(scenes[static_cast<size_t>(buildIndex)]));
 }
 
 std::string BuildSettings::GetLevelPath(int buildIndex) const

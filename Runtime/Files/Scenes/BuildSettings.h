@@ -45,6 +45,8 @@ public:
     // The first build index whose scene path, without folders and extension, equals the name
     // ignoring ASCII case; -1 when none does.
     int GetSceneIndex(const std::string& name) const;
+    // The name GetSceneIndex finds the build index by; empty outside the scene list.
+    std::string GetSceneName(int buildIndex) const;
     // The file of the scene with that build index; empty outside the level list.
     std::string GetLevelPath(int buildIndex) const;
     int GetLevelCount() const { return static_cast<int>(m_LevelNames.size()); }

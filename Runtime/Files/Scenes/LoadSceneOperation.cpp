@@ -1,4 +1,5 @@
 #include "Runtime/Files/Scenes/LoadSceneOperation.h"
+#include <new>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
@@ -9,6 +10,8 @@
 #include "Runtime/Files/Loading/LoadingHooks.h"
 #include "Runtime/Files/Loading/PreloadManager.h"
 #include "Runtime/Files/Loading/Unloading/UnloadUnusedAssetsOperation.h"
+#include "Runtime/Files/Scenes/BuildSettings.h"
+#include "Runtime/Files/Scenes/PendingSceneLoads.h"
 #include "Runtime/Files/Scenes/PreloadData.h"
 #include "Runtime/Files/Scenes/SceneActivation.h"
 #include "Runtime/Files/Scenes/SceneLookup.h"
@@ -50,9 +53,34 @@ bool IsReadFromSceneFile(int classID, int32_t loadMode)
 LoadSceneOperation::LoadSceneOperation(SceneEntry& scene, int32_t loadMode, bool mustCompleteNextFrame)
     : m_Scene(&scene), m_ScenePath(scene.scenePath), m_LoadMode(loadMode), m_MustCompleteNextFrame(mustCompleteNextFrame)
 {
+    CountPendingSceneLoad();
+    m_CountedAsPending.store(true, std::memory_order_release);
 }
 
-LoadSceneOperation::~LoadSceneOperation() = default;
+LoadSceneOperation::LoadSceneOperation(RefusedTag) : m_Scene(nullptr), m_LoadMode(kLoadSingle), m_MustCompleteNextFrame(false)
+{
+    m_Failed.store(true, std::memory_order_release);
+    SetProgress(1.0f);
+    SetStatus(kStatusDone);
+}
+
+LoadSceneOperation::~LoadSceneOperation() { LeavePendingLoads(); }
+
+LoadSceneOperation* LoadSceneOperation::Refused()
+{
+    // Made in place and never destroyed: its own first reference is never released, so no Release
+    // deletes it, and a wrapper finalised late in the exit still finds it.
+    alignas(LoadSceneOperation) static unsigned char storage[sizeof(LoadSceneOperation)];
+    static LoadSceneOperation* const refused = ::new (storage) LoadSceneOperation(RefusedTag{});
+    refused->Retain();
+    return refused;
+}
+
+void LoadSceneOperation::LeavePendingLoads()
+{
+    if (m_CountedAsPending.exchange(false, std::memory_order_acq_rel))
+        UncountPendingSceneLoad();
+}
 
 void LoadSceneOperation::ReadPreloadData(PersistentManager& manager, const std::string& sharedAssetsPath)
 {
@@ -208,6 +236,7 @@ void LoadSceneOperation::IntegrateMainThread()
         m_PreloadList.clear_dealloc();
         m_AwakeQueue.Clear();
         SetProgress(1.0f);
+        LeavePendingLoads();
         return;
     }
 
@@ -234,6 +263,7 @@ void LoadSceneOperation::IntegrateMainThread()
     m_AwakeQueue.Clear();
     m_IntegrationQueue.FreeBlocks();
     SetProgress(1.0f);
+    LeavePendingLoads();
 }
 
 LoadSceneOperation* CreateSceneLoad(SceneRegistry& registry, const std::string& scenePath, const std::string& sharedAssetsPath,
@@ -270,7 +300,11 @@ LoadSceneOperation* LoadLevelAsync(const std::string& name, int32_t buildIndex, 
     int resolvedIndex = -1;
     if (!ResolveSceneToLoad(name, buildIndex, scenePath, sharedAssetsPath, resolvedIndex))
         return nullptr;
-    return CreateSceneLoad(GetSceneRegistry(), scenePath, sharedAssetsPath, resolvedIndex,
-                           additive ? LoadSceneOperation::kLoadAdditive : LoadSceneOperation::kLoadSingle,
-                           mustCompleteNextFrame, nullptr);
+    const int32_t loadMode = additive ? LoadSceneOperation::kLoadAdditive : LoadSceneOperation::kLoadSingle;
+    const BuildSettings* settings = GetBuildSettingsPtr();
+    const std::string sceneName = !name.empty() || settings == nullptr ? name : settings->GetSceneName(resolvedIndex);
+    if (!MayQueueSceneLoad(sceneName, resolvedIndex))
+        return LoadSceneOperation::Refused();
+    return CreateSceneLoad(GetSceneRegistry(), scenePath, sharedAssetsPath, resolvedIndex, loadMode, mustCompleteNextFrame,
+                           nullptr);
 }

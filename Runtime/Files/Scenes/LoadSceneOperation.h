@@ -32,6 +32,11 @@ public:
     LoadSceneOperation(SceneEntry& scene, int32_t loadMode, bool mustCompleteNextFrame);
     ~LoadSceneOperation() override;
 
+    // What a load refused before it was queued answers: done, as a failed load ends (no scene,
+    // progress 1), never queued. One operation of the process serves every refusal, so that a
+    // flood of them costs no memory: the caller owns a reference to it, as to a new one.
+    static LoadSceneOperation* Refused();
+
     bool GetAllowSceneActivation() const override { return m_AllowSceneActivation.load(std::memory_order_acquire); }
     void SetAllowSceneActivation(bool allow) override { m_AllowSceneActivation.store(allow, std::memory_order_release); }
     bool MustCompleteNextFrame() const override { return m_MustCompleteNextFrame; }
@@ -52,6 +57,14 @@ public:
     const dynamic_array<int32_t>& GetPreloadList() const { return m_PreloadList; }
 
 private:
+    struct RefusedTag
+    {
+    };
+    explicit LoadSceneOperation(RefusedTag);
+
+    // Off the pending scene loads once: when it is done, or when it is dropped undone.
+    void LeavePendingLoads();
+
     // Preload thread, step by step.
     void ReadPreloadData(PersistentManager& manager, const std::string& sharedAssetsPath);
     // Lists the scene file's objects to read (local IDs, file order) and the positions of the
@@ -72,6 +85,7 @@ private:
     bool m_SettleStepDone = false;
     bool m_MustCompleteNextFrame;
     std::atomic<bool> m_Failed{false};
+    std::atomic<bool> m_CountedAsPending{false};
 };
 
 // Adds the scene to the registry (returned through scene) and queues its load; the caller owns
@@ -86,5 +100,6 @@ SceneEntry* LoadSceneSynchronously(SceneRegistry& registry, const std::string& s
 
 // The native side of the scripts' asynchronous level load: the scene by name (build index -1) or
 // by build index, single or additive. Null, after the lookup's message, when there is no such
-// scene; otherwise the queued operation with its first reference for the caller.
+// scene; a refused operation, already done, when kMaxPendingSceneLoads loads are pending
+// (PendingSceneLoads.h); otherwise the queued operation. The caller owns the first reference.
 LoadSceneOperation* LoadLevelAsync(const std::string& name, int32_t buildIndex, bool additive, bool mustCompleteNextFrame);

@@ -43,9 +43,9 @@ const DeepChainCase kDeepChainCases[] = {
      kSmallTestStackBytes},
     {"batches and drawing, rect transforms below a canvas", DeepWalk::kBatchesAndDrawing, true, true, false, 20000,
      kSmallTestStackBytes},
-    // Each canvas rebuilds from the whole chain below it, so this chain is shorter, on a stack
-    // smaller still: the walks over the nested canvases keep little per level when they recurse.
-    {"batches and drawing, a canvas nested in every level", DeepWalk::kBatchesAndDrawing, true, true, true, 5000,
+    // On a stack smaller still: the walks over the nested canvases keep little per level when they
+    // recurse.
+    {"batches and drawing, a canvas nested in every level", DeepWalk::kBatchesAndDrawing, true, true, true, 20000,
      kSmallTestStackBytes / 8},
     {"rect update, rect transforms below a canvas", DeepWalk::kRectUpdate, true, true, false, 20000, kSmallTestStackBytes},
     {"rect update, rect transforms below a plain transform", DeepWalk::kRectUpdate, false, true, false, 20000,

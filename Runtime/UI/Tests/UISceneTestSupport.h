@@ -126,6 +126,16 @@ protected:
         return object;
     }
 
+    // The registry's frame steps without the managed event: rects, batches of every listed canvas, overlays.
+    static void RunCanvasFrame()
+    {
+        UI::CanvasRegistry& registry = *UI::GetCanvasRegistryPtr();
+        registry.UpdateCanvasRects();
+        for (UI::Canvas* canvas : std::vector<UI::Canvas*>(registry.GetCanvases()))
+            UI::Canvas::UpdateBatches(*canvas, false);
+        registry.DrawOverlays();
+    }
+
     static RectTransform& RectOf(const UI::Canvas& canvas)
     {
         return *AsRectTransform(canvas.GetGameObject().GetTransformComponent());

@@ -3,6 +3,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 #include "Platform/Shell/HeapPolicy.h"
+#include "Platform/Shell/StandardError.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/BuiltInAllocators.h"
 #include "Runtime/Core/Foundation/Memory/StackAllocator.h"
@@ -35,6 +36,9 @@ int RoundedAlignment(int align)
 }
 
 const char* const kOverviewLineFormat = "[ %s ] used: %zuB | peak: %zuB | reserved: %zuB \n";
+
+char s_OutOfMemoryText[kOutOfMemoryTextCapacity];
+std::atomic_flag s_OutOfMemoryTextInUse = ATOMIC_FLAG_INIT;
 }
 
 MemoryManager::MemoryManager(MemoryArena& arena, LowLevelAllocator& lowLevel) : m_Arena(arena), m_LowLevel(lowLevel)
@@ -393,13 +397,13 @@ size_t MemoryManager::AppendOverviewText(char* text, size_t capacity, size_t len
 
 void MemoryManager::ReportOutOfMemory(size_t size, int align, MemoryLabel label, int line, const char* file)
 {
-    // The report is built in temporary memory so that it needs nothing from the exhausted heap;
-    // if even that cannot be had, a shorter text on the stack still says what failed.
+    // The text is formatted in memory of its own, never an allocator's: the one that failed may
+    // be the only one left. A report made while another holds it (another thread's, or one from an
+    // allocation that fails while this one is logged) says the shorter text its stack has room for.
     char fallbackText[1024];
-    char* text = static_cast<char*>(Allocate(kOutOfMemoryTextCapacity, 16, kMemTempAlloc,
-                                             kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
-    const size_t capacity = text != nullptr ? kOutOfMemoryTextCapacity : sizeof(fallbackText);
-    char* buffer = text != nullptr ? text : fallbackText;
+    const bool ownsText = !s_OutOfMemoryTextInUse.test_and_set(std::memory_order_acquire);
+    char* const buffer = ownsText ? s_OutOfMemoryText : fallbackText;
+    const size_t capacity = ownsText ? sizeof(s_OutOfMemoryText) : sizeof(fallbackText);
 
     int written = snprintf(buffer, capacity,
                            "Could not allocate memory: System out of memory!\n"
@@ -407,10 +411,13 @@ void MemoryManager::ReportOutOfMemory(size_t size, int align, MemoryLabel label,
                            "Allocation happend at: Line:%d in %s\n",
                            size, align, GetMemoryLabelName(label), line, file != nullptr ? file : "");
     size_t length = written > 0 ? std::min(capacity - 1, static_cast<size_t>(written)) : 0;
-    AppendOverviewText(buffer, capacity, length);
+    length = AppendOverviewText(buffer, capacity, length);
 
-    PrintfConsole("%s", buffer);
-    LogMessageSink(buffer, 0, "", kOutOfMemoryLogLine, kLogModeFatal, 0, 0, 0);
-    if (text != nullptr)
-        Deallocate(text, kMemTempAlloc);
+    // Seen first, whatever the log then asks of the heap.
+    plat::WriteToStandardError(buffer, length);
+    // Then to the log's listeners and the console, without the log's preprocessing: the managed
+    // stack trace it adds is built in the scripting runtime's heap, which aborts when it is out.
+    LogMessageFormatAndDispatch(buffer, "", "", 0, "", kOutOfMemoryLogLine, kLogModeFatal, 0, 0);
+    if (ownsText)
+        s_OutOfMemoryTextInUse.clear(std::memory_order_release);
 }

@@ -121,6 +121,9 @@ public:
     void SetThreadTempAllocatorSize(size_t size);
 
     void PrintMemoryOverview(std::string& text);
+    // The text "Could not allocate memory: ..." with the memory overview, formatted without any
+    // allocation and written straight to standard error, then dispatched to the log's listeners
+    // and console (mode kLogModeFatal, line 980) without a managed stack trace. Does not stop.
     void ReportOutOfMemory(size_t size, int align, MemoryLabel label, int line, const char* file);
 
     bool IsActive() const { return m_Active.load(std::memory_order_acquire); }

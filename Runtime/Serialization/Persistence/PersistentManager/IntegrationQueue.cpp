@@ -18,14 +18,28 @@ int32_t FloorPowerOfTwo(int32_t value)
 }
 }
 
-IntegrationQueue::IntegrationQueue(int32_t limit, int32_t firstBlockSize, MemoryLabel label)
+IntegrationQueue::IntegrationQueue(int32_t limit, int32_t firstBlockSize, MemoryLabel label, FirstBlock firstBlock)
     : m_Limit(limit), m_FirstBlockSize(firstBlockSize), m_MemoryLabel(label)
 {
     DebugAssert(firstBlockSize >= static_cast<int32_t>(kValueSize) && (firstBlockSize & (firstBlockSize - 1)) == 0);
-    IntegrationQueueBlock* block = CreateBlock(firstBlockSize);
-    m_ReadBlock = block;
+    if (firstBlock == kFirstBlockAtConstruction)
+        m_ReadBlock = StartChain();
+}
+
+IntegrationQueueBlock* IntegrationQueue::StartChain()
+{
+    IntegrationQueueBlock* block = CreateBlock(m_FirstBlockSize);
     m_WriteBlock = block;
-    m_Capacity.store(firstBlockSize, std::memory_order_release);
+    m_Capacity.store(block->size, std::memory_order_release);
+    m_FirstBlock.store(block, std::memory_order_release);
+    return block;
+}
+
+IntegrationQueueBlock* IntegrationQueue::ReadBlock()
+{
+    if (m_ReadBlock == nullptr)
+        m_ReadBlock = m_FirstBlock.load(std::memory_order_acquire);
+    return m_ReadBlock;
 }
 
 IntegrationQueue::~IntegrationQueue()
@@ -54,7 +68,11 @@ bool IntegrationQueue::Push(int32_t value)
 {
     IntegrationQueueBlock* block = m_WriteBlock;
     if (block == nullptr)
-        return false;
+    {
+        if (m_Closed)
+            return false;
+        block = StartChain();
+    }
 
     const uint32_t size = static_cast<uint32_t>(block->size);
     const uint32_t write = block->writePosition.load(std::memory_order_relaxed);
@@ -94,7 +112,7 @@ void IntegrationQueue::SkipDrainedBlocks()
     // A drained block whose successor is already linked will never be written again. Checking
     // here as well as after a pop matters: the producer may link the successor only after the
     // consumer took the block's last value, and the queue would then stall on an empty block.
-    while (m_ReadBlock != nullptr)
+    while (ReadBlock() != nullptr)
     {
         IntegrationQueueBlock* next = m_ReadBlock->next.load(std::memory_order_acquire);
         if (next == nullptr)
@@ -138,7 +156,7 @@ void IntegrationQueue::Pop()
 
 void IntegrationQueue::FreeBlocks()
 {
-    IntegrationQueueBlock* block = m_ReadBlock;
+    IntegrationQueueBlock* block = ReadBlock();
     while (block != nullptr)
     {
         IntegrationQueueBlock* next = block->next.load(std::memory_order_acquire);
@@ -147,6 +165,8 @@ void IntegrationQueue::FreeBlocks()
     }
     m_ReadBlock = nullptr;
     m_WriteBlock = nullptr;
+    m_FirstBlock.store(nullptr, std::memory_order_relaxed);
+    m_Closed = true;
     m_Capacity.store(0, std::memory_order_release);
     m_Used.store(0, std::memory_order_release);
 }

@@ -23,14 +23,23 @@ struct IntegrationQueueBlock
 // producer (the preload thread) only pushes; the consumer (the main thread) reads, pops and frees
 // blocks it has drained. When the write block fills, a block as large as all blocks so far is
 // appended (4096, 4096, 8192, 16384, ... bytes), so a push never fails without a limit.
+//
+// The first block is made by the constructor, or by the first push: a load operation's queue
+// holds no memory while the operation waits to start, however many wait.
 class IntegrationQueue
 {
 public:
     static constexpr int32_t kFirstBlockSize = 4096;
     static constexpr int32_t kNoLimit = -1;
 
+    enum FirstBlock
+    {
+        kFirstBlockAtConstruction,
+        kFirstBlockAtFirstPush,
+    };
+
     explicit IntegrationQueue(int32_t limit = kNoLimit, int32_t firstBlockSize = kFirstBlockSize,
-                              MemoryLabel label = kMemSerialization);
+                              MemoryLabel label = kMemSerialization, FirstBlock firstBlock = kFirstBlockAtConstruction);
     ~IntegrationQueue();
     IntegrationQueue(const IntegrationQueue&) = delete;
     IntegrationQueue& operator=(const IntegrationQueue&) = delete;
@@ -52,20 +61,31 @@ public:
     int32_t GetCapacityBytes() const { return m_Capacity.load(std::memory_order_acquire); }
     bool IsEmpty() const { return GetUsedBytes() == 0; }
 
-    // The chain from the read block on (consumer side, for inspection).
-    const IntegrationQueueBlock* GetReadBlock() const { return m_ReadBlock; }
+    // The chain from the read block on (consumer side, for inspection); null before the first
+    // block exists and after FreeBlocks.
+    const IntegrationQueueBlock* GetReadBlock() const
+    {
+        return m_ReadBlock != nullptr ? m_ReadBlock : m_FirstBlock.load(std::memory_order_acquire);
+    }
 
 private:
+    // Producer (or the constructor): the chain's first block, published to the consumer.
+    IntegrationQueueBlock* StartChain();
+    // Consumer: takes up the first block once the producer has made it.
+    IntegrationQueueBlock* ReadBlock();
     IntegrationQueueBlock* CreateBlock(int32_t size);
     void DestroyBlock(IntegrationQueueBlock* block);
     // Moves the read block on while it is drained and has a successor.
     void SkipDrainedBlocks();
 
     int32_t m_Limit;
-    [[maybe_unused]] int32_t m_FirstBlockSize; // the size the chain started with
+    int32_t m_FirstBlockSize;
     MemoryLabel m_MemoryLabel;
     std::atomic<int32_t> m_Capacity{0};
     std::atomic<int32_t> m_Used{0};
     IntegrationQueueBlock* m_ReadBlock = nullptr;
     IntegrationQueueBlock* m_WriteBlock = nullptr;
+    std::atomic<IntegrationQueueBlock*> m_FirstBlock{nullptr};
+    // Set by FreeBlocks, after which no push makes a block again.
+    bool m_Closed = false;
 };

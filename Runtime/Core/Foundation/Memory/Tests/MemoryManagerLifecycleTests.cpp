@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <cstdlib>
 #if defined(ORLEN_ADDRESS_SANITIZER)
@@ -16,6 +17,16 @@ std::string OverviewLine(BaseAllocator* allocator, size_t used, size_t peak, siz
 {
     return Format("[ %s ] used: %zuB | peak: %zuB | reserved: %zuB \n", allocator->GetName(), used, peak, reserved);
 }
+
+// What the log's preprocessing (the managed stack trace) and its listeners (the scripts' log
+// callback) may do when the heap is out: the scripting runtime ends the process when its own
+// allocation fails.
+constexpr int kEndedInTheLog = 3;
+void EndInThePreprocessing(const std::string&, std::string&, std::string&, int, std::string&, int&, uint32_t, int)
+{
+    std::_Exit(kEndedInTheLog);
+}
+void EndInTheCallback(const char*, const char*, LogType, bool) { std::_Exit(kEndedInTheLog); }
 }
 
 class MemoryManagerLifecycle : public testing::Test
@@ -135,6 +146,28 @@ TEST_F(MemoryManagerLifecycle, OutOfMemoryIsReportedWithTheExactTextAndReturnsNu
     EXPECT_TRUE(Manager().GetAllocatorForLabel(kMemDefault)->Contains(block)); // the old block stays
     memory.lowLevel.RefuseNothing();
     Manager().Deallocate(block, kMemDefault);
+}
+
+// Every system allocation refused from before the report on, and the log ending the process as
+// soon as it is reached: the report is on standard error already, with the memory overview.
+TEST(MemoryManagerLifecycleDeathTest, TheOutOfMemoryReportReachesStandardErrorBeforeTheLogRuns)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string expected = "Could not allocate memory: System out of memory!\n"
+                                 "Trying to allocate: 1048576B with 16 alignment. MemoryLabel: Texture\n"
+                                 "Allocation happend at: Line:42 in TextureLoader.cpp\n"
+                                 "Memory overview\n\n[ ";
+    EXPECT_EXIT(
+        {
+            SeparateMemoryManager memory;
+            memory.manager->ThreadInitialize();
+            memory.lowLevel.RefuseFrom(0);
+            SetLogPreprocessHook(&EndInThePreprocessing);
+            SetLogCallbackHook(&EndInTheCallback);
+            memory.manager->Allocate(1 << 20, 4, kMemTexture, 0, "TextureLoader.cpp", 42);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(kEndedInTheLog), testing::HasSubstr(expected));
 }
 
 TEST_F(MemoryManagerLifecycle, SilentFailureNeitherPrintsNorLogs)

@@ -149,40 +149,73 @@ TEST(IntegrationQueueTest, FreedQueueHoldsNothingAndRefusesPushes)
     queue.FreeBlocks();
 }
 
-TEST(IntegrationQueueConcurrentTest, ProducerAndConsumerOnTwoThreadsSeeEveryValueOnceInOrder)
+TEST(IntegrationQueueTest, AQueueWhoseFirstBlockComesWithTheFirstPushHoldsNothingBefore)
 {
-    constexpr int32_t kCount = 200000;
-    IntegrationQueue queue;
-    std::thread producer([&queue] {
-        for (int32_t i = 0; i < kCount; ++i)
-        {
-            while (!queue.Push(i))
-                std::this_thread::yield();
-            // Bursts let the consumer fall behind (new blocks) and catch up (drained blocks).
-            if (i % 5000 == 0)
-                std::this_thread::yield();
-        }
-    });
-
-    int32_t expected = 0;
-    bool inOrder = true;
+    IntegrationQueue queue(IntegrationQueue::kNoLimit, IntegrationQueue::kFirstBlockSize, kMemSerialization,
+                           IntegrationQueue::kFirstBlockAtFirstPush);
     int32_t value = 0;
-    while (expected < kCount)
-    {
-        if (!queue.Front(value))
-        {
-            std::this_thread::yield();
-            continue;
-        }
-        inOrder = inOrder && value == expected;
-        queue.Pop();
-        ++expected;
-    }
-    producer.join();
-
-    EXPECT_TRUE(inOrder);
+    EXPECT_EQ(queue.GetReadBlock(), nullptr);
+    EXPECT_EQ(queue.GetCapacityBytes(), 0);
     EXPECT_TRUE(queue.IsEmpty());
     EXPECT_FALSE(queue.Front(value));
-    EXPECT_EQ(BlockSizes(queue).size(), 1u);
-    EXPECT_EQ(queue.GetCapacityBytes(), BlockSizes(queue)[0]);
+
+    ASSERT_TRUE(queue.Push(7));
+    EXPECT_EQ(BlockSizes(queue), std::vector<int32_t>{4096});
+    EXPECT_EQ(queue.GetCapacityBytes(), 4096);
+    ASSERT_TRUE(queue.Front(value));
+    EXPECT_EQ(value, 7);
+    queue.Pop();
+    EXPECT_TRUE(queue.IsEmpty());
+
+    // Freed before any push, it stays without blocks and refuses pushes as a freed queue does.
+    IntegrationQueue unused(IntegrationQueue::kNoLimit, IntegrationQueue::kFirstBlockSize, kMemSerialization,
+                            IntegrationQueue::kFirstBlockAtFirstPush);
+    unused.FreeBlocks();
+    EXPECT_FALSE(unused.Push(1));
+    EXPECT_EQ(unused.GetReadBlock(), nullptr);
+    EXPECT_EQ(unused.GetCapacityBytes(), 0);
+}
+
+TEST(IntegrationQueueConcurrentTest, ProducerAndConsumerOnTwoThreadsSeeEveryValueOnceInOrder)
+{
+    for (IntegrationQueue::FirstBlock firstBlock :
+         {IntegrationQueue::kFirstBlockAtConstruction, IntegrationQueue::kFirstBlockAtFirstPush})
+    {
+        SCOPED_TRACE(firstBlock == IntegrationQueue::kFirstBlockAtFirstPush ? "first block at the first push"
+                                                                            : "first block at construction");
+        constexpr int32_t kCount = 200000;
+        IntegrationQueue queue(IntegrationQueue::kNoLimit, IntegrationQueue::kFirstBlockSize, kMemSerialization, firstBlock);
+        std::thread producer([&queue] {
+            for (int32_t i = 0; i < kCount; ++i)
+            {
+                while (!queue.Push(i))
+                    std::this_thread::yield();
+                // Bursts let the consumer fall behind (new blocks) and catch up (drained blocks).
+                if (i % 5000 == 0)
+                    std::this_thread::yield();
+            }
+        });
+
+        int32_t expected = 0;
+        bool inOrder = true;
+        int32_t value = 0;
+        while (expected < kCount)
+        {
+            if (!queue.Front(value))
+            {
+                std::this_thread::yield();
+                continue;
+            }
+            inOrder = inOrder && value == expected;
+            queue.Pop();
+            ++expected;
+        }
+        producer.join();
+
+        EXPECT_TRUE(inOrder);
+        EXPECT_TRUE(queue.IsEmpty());
+        EXPECT_FALSE(queue.Front(value));
+        EXPECT_EQ(BlockSizes(queue).size(), 1u);
+        EXPECT_EQ(queue.GetCapacityBytes(), BlockSizes(queue)[0]);
+    }
 }
