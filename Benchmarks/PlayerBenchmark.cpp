@@ -12,6 +12,12 @@
 // "WideHierarchyLoadAndQuit" are the time from starting the player on the AR scene to its exit
 // after 3 frames, with a chain of 100,000 transforms below the scene's content or 200,000 children
 // of it, against the same for the intact scene: a floor, as the intact scene is less work.
+// "LoadAndQuitScaling/<shape>" times the same through the player for stored shapes of the app
+// at two sizes, n and 2n, each against the intact scene run as often: a chain of rect transforms
+// below the AR scene's canvas, nested canvases and a chain of canvas renderers below the menu's
+// canvas, a prewarmed chain of sub-emitters (n and n + 1 systems: each naming the next in all six
+// slots) and several AR cameras (over 40 frames: theirs is a cost a frame); the reporter's scaling
+// table shows how each ratio grows a doubling.
 #include "Benchmarks/Common/RatioReporter.h"
 #include <fcntl.h>
 #include <spawn.h>
@@ -22,6 +28,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 #include "Runtime/Testing/Platform/TemporaryFolder.h"
@@ -225,6 +232,84 @@ void MeasureHierarchyLoadAndQuit(benchmark::State& state, bool deep, bool intact
     }
 }
 
+// A stored shape of the sample app, written by the sample-data program's option at two sizes.
+struct ScalingShape
+{
+    const char* name;
+    const char* option;
+    int sizes[2];
+    int frames;
+};
+
+constexpr ScalingShape kScalingShapes[] = {
+    {"RectChain", "-rectchain", {10000, 20000}, kHierarchyFrames},
+    {"NestedCanvases", "-canvaschain", {1000, 2000}, kHierarchyFrames},
+    {"CanvasRendererChain", "-rendererchain", {12000, 24000}, kHierarchyFrames},
+    // The cost grows sixfold a system where each system's chain is walked anew: n and 2n would
+    // take hours.
+    {"SubEmitterChain", "-subemitterchain", {10, 11}, kHierarchyFrames},
+    // Each camera tracks the feed a frame where each behaviour advances it: a cost a frame, over
+    // enough frames to weigh (20 cameras then use most of the feed's 870 frames).
+    {"ArCameras", "-arcameras", {10, 20}, 40},
+};
+
+// The app written with each shape at each size, when first asked for.
+class ScalingBundles
+{
+public:
+    // The bundle's folder; empty when it could not be written.
+    std::string Get(const ScalingShape& shape, int size)
+    {
+        const std::string bundle = (Folder() / (std::string(shape.name) + "-" + std::to_string(size))).string();
+        auto [written, added] = m_Written.emplace(bundle, false);
+        if (added)
+        {
+            const std::string managed = std::string(ORLEN_SAMPLE_APP_PATH) + "/Data/Managed/";
+            std::vector<std::string> arguments = {ORLEN_SAMPLE_DATA_PATH, bundle, "-app", shape.option, std::to_string(size)};
+            for (const char* assembly : {"OrlenEngine.dll", "OrlenEngine.UI.dll", "ArKit.dll", "AppScripts.dll"})
+                arguments.insert(arguments.end(), {"-assembly", managed + assembly});
+            written->second = RunToEnd(arguments);
+        }
+        return written->second ? bundle : std::string();
+    }
+    std::filesystem::path Folder() const { return std::filesystem::path(m_Temporary.Path()); }
+
+private:
+    TemporaryFolder m_Temporary{"player-scaling-bench"};
+    std::map<std::string, bool> m_Written;
+};
+
+ScalingBundles& GetScalingBundles()
+{
+    static ScalingBundles bundles;
+    return bundles;
+}
+
+// The load, the shape's frames and the quit of the AR scene with the shape at the size given as
+// the benchmark's argument, or of the intact scene over as many frames.
+void MeasureScalingShape(benchmark::State& state, const ScalingShape& shape, bool intact)
+{
+    ScalingBundles& bundles = GetScalingBundles();
+    const int size = int(state.range(0));
+    const std::string bundle = intact ? std::string(ORLEN_SAMPLE_APP_PATH) : bundles.Get(shape, size);
+    if (bundle.empty())
+    {
+        state.SkipWithError("the sample app with the shape could not be written");
+        return;
+    }
+    const std::string log = (bundles.Folder() / (std::string(shape.name) + (intact ? "-intact" : "") + ".log")).string();
+    for (auto _ : state)
+    {
+        const ProgramRun run = RunProgram({ORLEN_PLAYER_PATH, "-bundle", bundle, "-level", "1", "-frames", std::to_string(shape.frames)}, log);
+        if (run.endedAt <= 0.0)
+        {
+            state.SkipWithError(("the player did not finish the AR scene (see " + log + ")").c_str());
+            return;
+        }
+        state.SetIterationTime(run.endedAt - run.startedAt);
+    }
+}
+
 enum class Figure
 {
     kMedianFrame,
@@ -327,6 +412,17 @@ const bool s_Registered = [] {
             const std::string figure = deep ? "DeepHierarchyLoadAndQuit/" : "WideHierarchyLoadAndQuit/";
             benchmark::RegisterBenchmark((figure + (intact ? "Floor:the intact AR scene" : "Orlen")).c_str(),
                                          [deep, intact](benchmark::State& state) { MeasureHierarchyLoadAndQuit(state, deep, intact); })
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    for (const ScalingShape& shape : kScalingShapes)
+        for (bool intact : {false, true})
+        {
+            const std::string figure = std::string("LoadAndQuitScaling/") + shape.name + (intact ? "/Floor:the intact AR scene" : "/Orlen");
+            benchmark::RegisterBenchmark(figure.c_str(), [&shape, intact](benchmark::State& state) { MeasureScalingShape(state, shape, intact); })
+                ->Arg(shape.sizes[0])
+                ->Arg(shape.sizes[1])
                 ->Iterations(1)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);

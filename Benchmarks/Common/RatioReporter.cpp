@@ -1,5 +1,6 @@
 #include "Benchmarks/Common/RatioReporter.h"
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include "Runtime/Testing/Foundation/TestEnvironment.h"
 
@@ -58,6 +59,50 @@ double Median(std::vector<double> values)
 }
 } // namespace
 
+double RatioReporter::MedianRatio(const Figure& figure)
+{
+    const double peerMedian = figure.peerNanoseconds.empty() ? 0.0 : Median(figure.peerNanoseconds);
+    return figure.orlenNanoseconds.empty() || peerMedian <= 0.0 ? 0.0 : Median(figure.orlenNanoseconds) / peerMedian;
+}
+
+void RatioReporter::PrintScalingTable()
+{
+    // The figures with a size after their last slash, by the name before it, smallest size first.
+    std::vector<std::string> order;
+    std::map<std::string, std::map<long long, double>> sizes;
+    for (const std::string& name : m_Order)
+    {
+        const size_t slash = name.rfind('/');
+        const std::string size = slash == std::string::npos ? std::string() : name.substr(slash + 1);
+        const double ratio = MedianRatio(m_Figures[name]);
+        if (size.empty() || size.find_first_not_of("0123456789") != std::string::npos || ratio <= 0.0)
+            continue;
+        const std::string shape = name.substr(0, slash);
+        if (sizes.find(shape) == sizes.end())
+            order.push_back(shape);
+        sizes[shape][std::stoll(size)] = ratio;
+    }
+    bool headed = false;
+    for (const std::string& shape : order)
+    {
+        const std::map<long long, double>& ratios = sizes[shape];
+        if (ratios.size() < 2)
+            continue;
+        if (!headed)
+        {
+            std::printf("\nScaling (a figure measured at several sizes: its ratio at the smallest and the largest size n,\n"
+                        "and the ratio's growth a doubling of n, (r2/r1)^(1/log2(n2/n1)), which is r2/r1 for n and 2n):\n"
+                        "  %-50s %8s %8s %8s %8s %11s\n",
+                        "figure", "n1", "r1", "n2", "r2", "a doubling");
+            headed = true;
+        }
+        const auto& [smallest, first] = *ratios.begin();
+        const auto& [largest, last] = *ratios.rbegin();
+        const double doubling = std::pow(last / first, 1.0 / std::log2(double(largest) / double(smallest)));
+        std::printf("  %-50s %8lld %7.2fx %8lld %7.2fx %10.2fx\n", shape.c_str(), smallest, first, largest, last, doubling);
+    }
+}
+
 void RatioReporter::Finalize()
 {
     ConsoleReporter::Finalize();
@@ -85,6 +130,7 @@ void RatioReporter::Finalize()
         std::printf("  %-50s %6.2fx  range %.2f-%.2f over %zu  vs %s\n", name.c_str(),
                     Median(figure.orlenNanoseconds) / peerMedian, lowest, highest, pairs, figure.peerName.c_str());
     }
+    PrintScalingTable();
     std::fflush(stdout);
 }
 

@@ -11,7 +11,9 @@
 // Benchmark's usual table, then one line per figure: the median of Orlen's times per iteration
 // divided by the median of the other side's (below 1 means Orlen is faster), and the lowest and
 // highest ratio of the repetitions paired in order, all measured in this run; floors and budgets
-// are named as such on the line.
+// are named as such on the line. A figure measured at several sizes (registered with the size as
+// its argument, "<figure>/<kind>/<size>") also gets a line in a scaling table: its ratio at the
+// smallest and the largest size and how much that ratio grows a doubling of the size.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -25,6 +27,10 @@ private:
         std::vector<double> peerNanoseconds;
         std::string peerName; // with "floor: " or "budget: " before it when it is no peer
     };
+    // The median of Orlen's times over the median of the other side's; 0 for an incomplete pair.
+    static double MedianRatio(const Figure& figure);
+    void PrintScalingTable();
+
     std::map<std::string, Figure> m_Figures;
     std::vector<std::string> m_Order;
 };

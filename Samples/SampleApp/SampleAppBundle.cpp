@@ -317,9 +317,43 @@ public:
     const AppUI& m_UI;
 };
 
+// Linked as a loader links them, without re-parenting: SetParent checks the new father's chain and
+// announces to the moved subtree, which over a chain of thousands would take minutes.
+void LinkAsLoaded(GameObject& child, GameObject& father)
+{
+    Transform* transform = child.GetTransformComponent();
+    transform->SetFatherInternal(father.GetTransformComponent());
+    father.GetTransformComponent()->GetChildrenInternal().push_back(transform);
+}
+
+// A chain of that many levels below the canvas, each the only child of the one before, each level
+// with these components. Each is a square centred on its father's lower left corner, placed before
+// the link (unparented, the setters touch no subtree): its stored position is the one it had
+// without a father, so the load places every level, as it does where a father's size changed
+// since the file was stored.
+void AddRectChain(SceneBuilder& scene, GameObject& canvas, int depth, const char* name, std::initializer_list<const char*> components)
+{
+    constexpr float kSide = 100.0f;
+    GameObject* last = &canvas;
+    for (int i = 0; i < depth; ++i)
+    {
+        GameObject& made = scene.Make(name, components);
+        Place(made, 0.0f, 0.0f, 0.0f, 0.0f, kSide, kSide);
+        LinkAsLoaded(made, *last);
+        last = &made;
+    }
+}
+
+// The menu's canvas shapes: nested canvases, and canvas renderers with no canvas between them.
+void AddMenuCanvasShapes(SceneBuilder& scene, GameObject& canvas, const SampleBundleOptions& options)
+{
+    AddRectChain(scene, canvas, options.menuNestedCanvasDepth, "Nested Canvas", {"RectTransform", "Canvas"});
+    AddRectChain(scene, canvas, options.menuRendererChainDepth, "Renderer Link", {"RectTransform", "CanvasRenderer"});
+}
+
 // The menu: the splash panel fading out over the labels and buttons, the spinner of the load, the
 // click, the Hungarian labels with their language switch, the event system.
-void MakeMenuScene(SceneBuilder& scene, const AppUI& ui, AudioClip& click, int startLoadCalls)
+void MakeMenuScene(SceneBuilder& scene, const AppUI& ui, AudioClip& click, const SampleBundleOptions& options)
 {
     AppSceneWriter app(scene, ui);
     GameObject& cameraObject = scene.Make("Main Camera", {"Transform", "Camera", "AudioListener"});
@@ -353,7 +387,7 @@ void MakeMenuScene(SceneBuilder& scene, const AppUI& ui, AudioClip& click, int s
 
     const int arScene = 1;
     app.OnClick(start, menu, "PlayClick");
-    for (int call = 0; call < std::max(startLoadCalls, 1); ++call)
+    for (int call = 0; call < std::max(options.startLoadCalls, 1); ++call)
         app.OnClick(start, menu, "LoadScene", &arScene);
     app.OnClick(about, menu, "OpenURL", nullptr, "https://www.debian.org/");
     app.OnClick(quit, menu, "Quit");
@@ -361,6 +395,7 @@ void MakeMenuScene(SceneBuilder& scene, const AppUI& ui, AudioClip& click, int s
         app.Check(ScriptFields(*language).Reference("headingText", heading).Reference("secondaryText", startLabel).Reference(
             "tertiaryText", aboutLabel).Reference("footerText", footer));
     app.EventSystem();
+    AddMenuCanvasShapes(scene, canvas, options);
 }
 
 // The AR scene's assets in "sharedassets1.assets".
@@ -439,24 +474,50 @@ void ConfigureSparkles(ParticleSystem& system)
     shape.radius = 0.6f * kModelSize;
 }
 
-// Linked as a loader links them, without re-parenting: SetParent checks the new father's chain and
-// announces to the moved subtree, which over a chain of thousands would take minutes.
 void AddLoadShapes(SceneBuilder& scene, GameObject& content, const SampleBundleOptions& options)
 {
-    const auto link = [](GameObject& child, GameObject& father) {
-        Transform* transform = child.GetTransformComponent();
-        transform->SetFatherInternal(father.GetTransformComponent());
-        father.GetTransformComponent()->GetChildrenInternal().push_back(transform);
-    };
     GameObject* last = &content;
     for (int i = 0; i < options.contentChainDepth; ++i)
     {
         GameObject& made = scene.Make("Link", {"Transform"});
-        link(made, *last);
+        LinkAsLoaded(made, *last);
         last = &made;
     }
     for (int i = 0; i < options.contentChildCount; ++i)
-        link(scene.Make("Leaf", {"Transform"}), content);
+        LinkAsLoaded(scene.Make("Leaf", {"Transform"}), content);
+}
+
+// The sparkles below the content, above the model's head.
+GameObject& MakeSparkles(SceneBuilder& scene, GameObject& content, const ArAssets& assets, const std::string& name)
+{
+    GameObject& sparkles = scene.Adopt(*MakeSampleParticleEmitter(*assets.particleMaterial), &content);
+    sparkles.SetName(name.c_str());
+    sparkles.GetTransformComponent()->SetLocalPosition(Vector3f(0.0f, 1.2f * kFigureSize, 0.0f));
+    ConfigureSparkles(*static_cast<ParticleSystem*>(sparkles.FindComponentByExactClass(kClassParticleSystem)));
+    return sparkles;
+}
+
+// Copies of the sparkles, each naming the next in all six sub-emitter slots, the first prewarmed.
+// Made from the last up: a stored reference resolves only to an object read before it.
+void AddSubEmitterChain(SceneBuilder& scene, GameObject& content, const ArAssets& assets, int length)
+{
+    ParticleSystem* next = nullptr;
+    for (int i = length; i >= 1; --i)
+    {
+        GameObject& copy = MakeSparkles(scene, content, assets, "Sparkles Link " + std::to_string(i));
+        auto& system = *static_cast<ParticleSystem*>(copy.FindComponentByExactClass(kClassParticleSystem));
+        if (next != nullptr)
+        {
+            SubModule& slots = system.GetSubModule();
+            slots.enabled = true;
+            for (auto* slot : {&slots.subEmitterBirth, &slots.subEmitterBirth1, &slots.subEmitterCollision,
+                               &slots.subEmitterCollision1, &slots.subEmitterDeath, &slots.subEmitterDeath1})
+                *slot = PPtr<ParticleSystem>(next);
+        }
+        next = &system;
+    }
+    if (next != nullptr)
+        next->GetSettings().prewarm = true;
 }
 
 // The kit's camera on the feed with its AR behaviours; copies after the first are neither the main
@@ -520,10 +581,7 @@ void MakeArScene(SceneBuilder& scene, const AppUI& ui, ArAssets& assets, WriterO
     app.Source(music, assets.music, true);
     GameObject& narration = scene.Make("Narration", {"Transform", "AudioSource"}, &content);
     app.Source(narration, nullptr, false);
-    GameObject& sparkles = scene.Adopt(*MakeSampleParticleEmitter(*assets.particleMaterial), &content);
-    sparkles.SetName("Sparkles");
-    sparkles.GetTransformComponent()->SetLocalPosition(Vector3f(0.0f, 1.2f * kFigureSize, 0.0f));
-    ConfigureSparkles(*static_cast<ParticleSystem*>(sparkles.FindComponentByExactClass(kClassParticleSystem)));
+    GameObject& sparkles = MakeSparkles(scene, content, assets, "Sparkles");
     scene.Script(content, kAppAssembly, "", "TouchOrbit");
     if (MonoBehaviour* audio = scene.Script(content, kAppAssembly, "", "TargetAudioController"))
         app.Check(ScriptFields(*audio)
@@ -532,6 +590,7 @@ void MakeArScene(SceneBuilder& scene, const AppUI& ui, ArAssets& assets, WriterO
                       .Reference("narration", narration.FindComponentByExactClass(kClassAudioSource))
                       .Reference("effect", sparkles.FindComponentByExactClass(kClassParticleSystem)));
     AddLoadShapes(scene, content, options);
+    AddSubEmitterChain(scene, content, assets, options.subEmitterChainLength);
 
     GameObject& canvas = app.Canvas("Canvas", 0);
     MonoBehaviour* hint = app.Text(canvas, "Scan Hint", "Irányítsa a kamerát egy képre", 40, {1, 1, 1, 1});
@@ -547,6 +606,7 @@ void MakeArScene(SceneBuilder& scene, const AppUI& ui, ArAssets& assets, WriterO
     MonoBehaviour* menu = scene.Script(menuObject, kAppAssembly, "", "MenuController", kReferencesBehaviours);
     // BackButtonMode.LoadFirstScene.
     app.Check(app.MenuOverlay(canvas, "Fade", menu, 0));
+    AddRectChain(scene, canvas, options.canvasRectChainDepth, "Rect Link", {"RectTransform"});
     const int menuScene = 0;
     app.OnClick(back, menu, "LoadScene", &menuScene);
     if (hint == nullptr)
@@ -727,7 +787,7 @@ bool WriteSampleAppBundle(const std::string& bundlePath, const SampleBundleOptio
     AddSampleGlobalManagers(mainData, localID, builtinSet, objects, managerOptions, assemblyNames);
     scripting.Reinstall();
     SceneBuilder menu(objects, mainData, localID);
-    MakeMenuScene(menu, ui, *click, options.startLoadCalls);
+    MakeMenuScene(menu, ui, *click, options);
     menu.AddAll();
     AddSceneSettings(mainData, localID, objects);
     mainData.AddTarget(click->GetInstanceID(), 1, 2);

@@ -94,6 +94,16 @@ struct SampleBundleOptions
     // deeper and wider than a scene's, whose load and quit the benchmarks time.
     int contentChainDepth = 0;
     int contentChildCount = 0;
+    // Stored UI shapes whose load, frames and quit the benchmarks time at two sizes: a chain of
+    // this many "Rect Link" rect transforms below the AR scene's "Canvas", each the only child of
+    // the one before; below the menu's "Canvas", a chain of "Nested Canvas" levels with a canvas on
+    // each, and one of "Renderer Link" levels with a canvas renderer on each (no nested canvas).
+    int canvasRectChainDepth = 0;
+    int menuNestedCanvasDepth = 0;
+    int menuRendererChainDepth = 0;
+    // This many copies of the AR scene's "Sparkles" below its content ("Sparkles Link 1" ...), each
+    // naming the next in all six sub-emitter slots, the first one prewarmed.
+    int subEmitterChainLength = 0;
     // The AR scene holds this many AR cameras, each with the kit's AR behaviours (the first alone
     // tagged the main camera and listening): behaviours that share the one camera feed.
     int arCameraCount = 1;

@@ -133,7 +133,9 @@ TEST_F(UISceneTest, AnUnknownStoredRenderModeIsReportedOnceAndTakesTheNearestMod
                                                        : std::string();
         EXPECT_EQ(log.CountContaining("has corrupt stored data"), c.drawn != nullptr ? 1 : 0);
         if (c.drawn != nullptr)
+        {
             EXPECT_EQ(log.Count(message), 1);
+        }
     }
 }
 

@@ -70,6 +70,14 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
             options.contentChainDepth = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "-contentchildren") == 0 && left >= 1)
             options.contentChildCount = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "-rectchain") == 0 && left >= 1)
+            options.canvasRectChainDepth = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "-canvaschain") == 0 && left >= 1)
+            options.menuNestedCanvasDepth = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "-rendererchain") == 0 && left >= 1)
+            options.menuRendererChainDepth = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "-subemitterchain") == 0 && left >= 1)
+            options.subEmitterChainLength = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "-startcalls") == 0 && left >= 1)
             options.startLoadCalls = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "-assembly") == 0 && left >= 1)
@@ -87,7 +95,8 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 } // namespace
 
 // OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-gpuskinning]
-// [-contentchain <depth>] [-contentchildren <count>] [-arcameras <count>] [-startcalls <count>] [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
+// [-contentchain <depth>] [-contentchildren <count>] [-rectchain <depth>] [-canvaschain <depth>] [-rendererchain <depth>]
+// [-subemitterchain <systems>] [-arcameras <count>] [-startcalls <count>] [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
 // bundle the player runs on (with -bigendian every file in big-endian byte order; -skybox has the
 // first scene's camera clear with a skybox, -cameraskybox with the camera's own Skybox component
 // besides the scene's; -grabpass draws the cube with a grab pass; -timeshader shows the shaders'
@@ -106,8 +115,12 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 // "11,8" by default; -gpuskinning has skinned meshes skin on the device). With -app the bundle is
 // the sample AR app instead (SampleAppBundle.h), from the -assembly files (and -gpuskinning) alone;
 // -contentchain and -contentchildren then add a chain of that depth and that many children below
-// the AR scene's content, -arcameras that many AR cameras to its scene, and -startcalls has the
-// menu's Start button store its scene load that many times.
+// the AR scene's content; -rectchain a chain of rect transforms that deep below the AR scene's
+// canvas; -canvaschain and -rendererchain a chain that deep below the menu's canvas, with a canvas
+// or a canvas renderer on every level; -subemitterchain that many copies of the AR scene's
+// sparkles, each naming the next in all six sub-emitter slots, the first prewarmed; -arcameras that
+// many AR cameras in the AR scene, its own and copies with its AR behaviours; -startcalls has
+// the menu's Start button store its scene load that many times.
 int main(int argc, char** argv)
 {
     SampleBundleOptions options;
@@ -115,7 +128,8 @@ int main(int argc, char** argv)
     const bool askedForHelp = argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
     if (argc < 2 || argv[1][0] == '-' || !ReadSampleDataOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-floor] [-shadows] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-gpuskinning] [-contentchain <depth>] [-contentchildren <count>] [-arcameras <count>] [-startcalls <count>] [-assembly <file.dll>]... "
+        std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-floor] [-shadows] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-gpuskinning] [-contentchain <depth>] [-contentchildren <count>] "
+                             "[-rectchain <depth>] [-canvaschain <depth>] [-rendererchain <depth>] [-subemitterchain <systems>] [-arcameras <count>] [-startcalls <count>] [-assembly <file.dll>]... "
                              "[-script <assembly file name> <namespace> <class>]...\n");
         return askedForHelp ? 0 : 2;
     }

@@ -13,7 +13,24 @@
 // reads four times as many.
 namespace
 {
-using SkeletonSearchGrowthTest = AnimatorScene;
+class SkeletonSearchGrowthTest : public AnimatorScene
+{
+protected:
+    // An Animator at the top of a chain n deep, playing a clip that moves every transform below it.
+    Animator& PlayAChainMovingEveryLevel(int n)
+    {
+        const std::vector<GameObject*> chain = m_Scene->CreateChain("n", n);
+        std::vector<GenericClipCurve> curves;
+        std::string path;
+        for (int level = 1; level < n; ++level)
+        {
+            path += (level == 1 ? "n" : "/n") + std::to_string(level);
+            curves.push_back(PositionX(path.c_str(), {{0, 0}, {1, float(level)}}));
+        }
+        SceneBuilder::Activate(*chain.front());
+        return Play(*chain.front(), std::move(curves));
+    }
+};
 
 // The avatar's stored path IDs (what a hierarchy left out keeps): its skeleton's node IDs.
 kinetra::AvatarConstant WithStoredPaths(const kinetra::AvatarConstant& constant)
@@ -97,17 +114,7 @@ TEST_F(SkeletonSearchGrowthTest, AnAnimatorsCurvesAndBonesFindTheirTargetsInOneP
     for (int size = 0; size < 2; ++size)
     {
         const int n = 500 << size;
-        // A clip moving every transform of a chain below the Animator.
-        const std::vector<GameObject*> chain = m_Scene->CreateChain("n", n);
-        std::vector<GenericClipCurve> curves;
-        std::string path;
-        for (int level = 1; level < n; ++level)
-        {
-            path += (level == 1 ? "n" : "/n") + std::to_string(level);
-            curves.push_back(PositionX(path.c_str(), {{0, 0}, {1, float(level)}}));
-        }
-        SceneBuilder::Activate(*chain.front());
-        Animator& animator = Play(*chain.front(), std::move(curves));
+        Animator& animator = PlayAChainMovingEveryLevel(n);
         uint64_t before = PathHashIndex::CountReads();
         animator.Rebind();
         bindingReads[size] = PathHashIndex::CountReads() - before;
@@ -118,7 +125,7 @@ TEST_F(SkeletonSearchGrowthTest, AnAnimatorsCurvesAndBonesFindTheirTargetsInOneP
         animator.m_HasTransformHierarchy = false;
         animator.Rebind();
         std::vector<uint32_t> bones;
-        path.clear();
+        std::string path;
         for (int i = 0; i < n; ++i)
         {
             path += (i == 0 ? "" : "/") + std::string("Bone") + std::to_string(i);
@@ -144,16 +151,7 @@ TEST_F(SkeletonSearchGrowthTest, UnloadingTheBoundTransformsLooksAtEachBindingOn
     for (int size = 0; size < 2; ++size)
     {
         const int n = 500 << size;
-        const std::vector<GameObject*> chain = m_Scene->CreateChain("n", n);
-        std::vector<GenericClipCurve> curves;
-        std::string path;
-        for (int level = 1; level < n; ++level)
-        {
-            path += (level == 1 ? "n" : "/n") + std::to_string(level);
-            curves.push_back(PositionX(path.c_str(), {{0, 0}, {1, float(level)}}));
-        }
-        SceneBuilder::Activate(*chain.front());
-        Animator& animator = Play(*chain.front(), std::move(curves));
+        Animator& animator = PlayAChainMovingEveryLevel(n);
         ASSERT_NE(animator.GetControllerState().genericBindings, nullptr);
         ASSERT_EQ(animator.GetControllerState().genericBindings->transformBindings.size(), size_t(n - 1));
         const uint64_t before = CountBoundObjectEventSteps();

@@ -49,6 +49,32 @@ public:
 private:
     std::optional<std::string> m_Saved;
 };
+// What a shell command prints, standard error with it; status its exit status.
+std::string OutputOf(const std::string& command, int& status)
+{
+    std::string output;
+    status = -1;
+    FILE* program = popen(command.c_str(), "r");
+    if (program == nullptr)
+        return output;
+    char buffer[4096];
+    for (size_t read = 0; (read = std::fread(buffer, 1, sizeof(buffer), program)) > 0;)
+        output.append(buffer, read);
+    status = pclose(program);
+    return output;
+}
+
+// This test program again, one test alone (no shard or shuffle of the outer run), with the given
+// environment settings before it.
+std::string RunThisProgramsTestAlone(const std::string& settings, const std::string& test, int& status)
+{
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof(self) - 1) <= 0)
+        return std::string();
+    return OutputOf("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX -u GTEST_SHUFFLE " + settings + " '" + self +
+                        "' --gtest_filter=" + test + " 2>&1",
+                    status);
+}
 } // namespace
 
 TEST(TemporaryFiles, TheTemporaryDirectoryIsTMPDIRWhenItIsSetAndNotEmpty)
@@ -90,19 +116,11 @@ TEST(TemporaryFilesDeathTest, FoldersOfAProgramOfItsOwn)
 TEST(TemporaryFiles, NothingOutlivesTheProgramNotEvenWhatADeathTestsChildMade)
 {
     const TemporaryFolder run;
-    // This test program again, alone (no shard or shuffle of the outer run), with TMPDIR the folder.
-    char self[4096] = {};
-    ASSERT_GT(readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
-    const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX -u GTEST_SHUFFLE TMPDIR='" + run.Path() + "' " +
-                                kOwnProgramTemporaryDirectory + "='" + run.Path() + "' '" + self +
-                                "' --gtest_filter=TemporaryFilesDeathTest.FoldersOfAProgramOfItsOwn 2>&1";
-    FILE* program = popen(command.c_str(), "r");
-    ASSERT_NE(program, nullptr) << command;
-    std::string output;
-    char buffer[4096];
-    for (size_t read = 0; (read = std::fread(buffer, 1, sizeof(buffer), program)) > 0;)
-        output.append(buffer, read);
-    EXPECT_EQ(pclose(program), 0) << command << "\n" << output;
+    int status = 0;
+    const std::string output = RunThisProgramsTestAlone(
+        "TMPDIR='" + run.Path() + "' " + kOwnProgramTemporaryDirectory + "='" + run.Path() + "'",
+        "TemporaryFilesDeathTest.FoldersOfAProgramOfItsOwn", status);
+    EXPECT_EQ(status, 0) << output;
 
     std::string left;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(run.Path()))
@@ -117,13 +135,9 @@ TEST(TemporaryFiles, NothingOutlivesTheProgramNotEvenWhatADeathTestsChildMade)
 TEST(TemporaryFiles, AProgramATestStartsHasItsHomeAndXdgFoldersInsideTheTemporaryDirectory)
 {
     const std::string own = TemporaryDirectory();
-    FILE* program = popen("env", "r");
-    ASSERT_NE(program, nullptr);
-    std::string output;
-    char buffer[4096];
-    for (size_t read = 0; (read = std::fread(buffer, 1, sizeof(buffer), program)) > 0;)
-        output.append(buffer, read);
-    ASSERT_EQ(pclose(program), 0) << output;
+    int status = 0;
+    const std::string output = OutputOf("env", status);
+    ASSERT_EQ(status, 0) << output;
 
     std::map<std::string, std::string> environment;
     std::istringstream lines(output);
@@ -156,16 +170,9 @@ TEST(TemporaryFiles, AUsersOwnHomeXdgAndCacheSettingsReachNoProgramATestStarts)
         settings += std::string(" ") + name + "='" + user.Join(name) + "'";
     for (const char* name : kUserFolderSettings)
         settings += std::string(" ") + name + "='" + user.Join(name) + "'";
-    char self[4096] = {};
-    ASSERT_GT(readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
-    const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX -u GTEST_SHUFFLE " + settings + " '" + self +
-                                "' --gtest_filter=TemporaryFiles.AProgramATestStartsHasItsHomeAndXdgFoldersInsideTheTemporaryDirectory 2>&1";
-    FILE* program = popen(command.c_str(), "r");
-    ASSERT_NE(program, nullptr) << command;
-    std::string output;
-    char buffer[4096];
-    for (size_t read = 0; (read = std::fread(buffer, 1, sizeof(buffer), program)) > 0;)
-        output.append(buffer, read);
-    EXPECT_EQ(pclose(program), 0) << command << "\n" << output;
+    int status = 0;
+    const std::string output = RunThisProgramsTestAlone(
+        settings, "TemporaryFiles.AProgramATestStartsHasItsHomeAndXdgFoldersInsideTheTemporaryDirectory", status);
+    EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }

@@ -174,7 +174,9 @@ TEST_F(SceneHierarchyRepairTest, EveryStoredLoopShapeIsCutBeforeTheAwakesWithOne
             WriteScene(file, {{"Root", -1, true}, {"Child", 0, true}, {"Grandchild", 1, true}}, {},
                        StoredSceneOrder::kGameObjectsFirst, {}, StoredHierarchyEdit{rect, row.damage});
             if (row.patchChildCount)
+            {
                 ASSERT_TRUE(OverwriteMarkedChildCount(m_Folder.Join(file)));
+            }
 
             LogCapture capture;
             if (loadMode == kLoadAsBundleObjects)
