@@ -2,6 +2,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
+#include "Runtime/Testing/Foundation/StepGrowth.h"
 #include "Runtime/UI/CanvasWalkSteps.h"
 #include "Runtime/UI/Tests/UISceneTestSupport.h"
 
@@ -106,9 +107,7 @@ TEST_F(CanvasChainScalingTest, EveryPhaseOfAChainCostsTheCanvasesStepsLinearInIt
         for (int phase = 0; phase < kPhaseCount; ++phase)
         {
             SCOPED_TRACE(kPhaseNames[phase]);
-            // Twice the depth costs about twice the steps; a walk up or down per level would cost four times.
-            EXPECT_LE(twice[size_t(phase)], 5 * single[size_t(phase)] / 2 + 16)
-                << "depth " << kDepth << ": " << single[size_t(phase)] << " steps, depth " << 2 * kDepth << ": " << twice[size_t(phase)];
+            ExpectStepsGrowLinearly(single[size_t(phase)], twice[size_t(phase)], kDepth, "levels");
         }
     }
 }

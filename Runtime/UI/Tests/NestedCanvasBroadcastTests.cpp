@@ -5,6 +5,7 @@
 #include "Runtime/Core/ObjectModel/AwakeQueue/AwakeAfterLoadQueue.h"
 #include "Runtime/Core/ObjectModel/GameObjects/Destruction.h"
 #include "Runtime/Core/ObjectModel/Transform/HierarchyBroadcastBatch.h"
+#include "Runtime/Testing/Foundation/StepGrowth.h"
 #include "Runtime/Testing/ObjectModel/MessageListener.h"
 #include "Runtime/UI/Tests/UISceneTestSupport.h"
 
@@ -155,11 +156,9 @@ TEST_F(NestedCanvasBroadcastTest, AChainOfNestedCanvasesComingOrGoingAtOnceTells
         const EventCost& b = twice[size_t(event)];
         EXPECT_EQ(a.levelsNotTold, 0u) << "depth " << kDepth;
         EXPECT_EQ(b.levelsNotTold, 0u) << "depth " << 2 * kDepth;
-        // Twice the depth costs about twice the messages; a message to the chain below every canvas, four times.
-        EXPECT_LE(b.messages, 5 * a.messages / 2 + 16) << "depth " << kDepth << ": " << a.messages << " messages, depth "
-                                                       << 2 * kDepth << ": " << b.messages;
-        EXPECT_LE(b.visits, 5 * a.visits / 2 + 16) << "depth " << kDepth << ": " << a.visits << " transforms reached, depth "
-                                                   << 2 * kDepth << ": " << b.visits;
+        // A message to the chain below every canvas would cost four times as many.
+        ExpectStepsGrowLinearly(a.messages, b.messages, kDepth, "levels", "messages");
+        ExpectStepsGrowLinearly(a.visits, b.visits, kDepth, "levels", "transforms reached");
     }
 }
 

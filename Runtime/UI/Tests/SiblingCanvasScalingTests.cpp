@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
+#include "Runtime/Testing/Foundation/StepGrowth.h"
 #include "Runtime/UI/CanvasWalkSteps.h"
 #include "Runtime/UI/Tests/UISceneTestSupport.h"
 
@@ -102,9 +103,7 @@ TEST_F(SiblingCanvasScalingTest, ListingPlacingAndTakingOutSiblingCanvasesCostsS
         for (int phase = 0; phase < kSiblingPhaseCount; ++phase)
         {
             SCOPED_TRACE(kSiblingPhaseNames[phase]);
-            // Twice the canvases cost about twice the steps; a search of the list for each, four times.
-            EXPECT_LE(twice[size_t(phase)], 5 * single[size_t(phase)] / 2 + 16)
-                << kCount << " canvases: " << single[size_t(phase)] << " steps, " << 2 * kCount << ": " << twice[size_t(phase)];
+            ExpectStepsGrowLinearly(single[size_t(phase)], twice[size_t(phase)], kCount, "canvases");
         }
     }
 }
