@@ -645,6 +645,11 @@ TEST_F(UIEventSystem, TheRebuildRegistryRunsLayoutByDepthThenClippingThenGraphic
     EXPECT_EQ(RunCase("RebuildRegistryCases", "ClippingRunsInEveryUpdateAndTheFlagsComeDownWhenANoticeThrows"), "") << log.Console();
 }
 
+TEST_F(UIEventSystem, TheLayoutSortWorksOutEachDepthOnce)
+{
+    EXPECT_EQ(RunCase("RebuildRegistryCases", "TheLayoutSortReadsEachDepthOnce"), "");
+}
+
 TEST_F(UIEventSystem, TweensMoveTheirChannelsFrameByFrameOneAtATime)
 {
     LogCapture log;
