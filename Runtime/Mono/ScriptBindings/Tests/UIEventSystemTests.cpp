@@ -551,6 +551,11 @@ TEST_F(UIEventSystem, PhysicsRaycastersCastThroughTheirCameraWithTheFinalMask)
     EXPECT_EQ(RunCase("RaycasterCases", "HitsAppendNearestFirstNumberedFromTheListsCount"), "");
 }
 
+TEST_F(UIEventSystem, TheHoversCommonAncestorCostsTheBranchesDepths)
+{
+    EXPECT_EQ(RunCase("InputModuleCases", "TheCommonAncestorOfDeepBranchesCostsTheirDepths"), "");
+}
+
 TEST_F(UIEventSystem, TheStandaloneModuleTurnsMouseAndKeysIntoEvents)
 {
     EXPECT_EQ(RunCase("InputModuleCases", "DirectionsHaveADeadZoneAndFavourTheVerticalOnTies"), "");
