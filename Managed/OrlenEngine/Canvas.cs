@@ -263,6 +263,12 @@ namespace OrlenEngine
             get;
         }
 
+        // The nearest canvas component on this object or up its parents, or null. Kept by the
+        // renderer until a canvas comes or goes or it moves, so a chain of renderers finds its
+        // canvases in time linear in the chain.
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+        public extern Canvas FindNearestCanvas();
+
         public extern bool hasMoved
         {
             [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]

@@ -99,6 +99,12 @@ public:
     uint16_t GetDirtyFlags() const { return m_Dirty; }
     // The nearest canvas up the hierarchy as last found; null once that canvas is gone.
     Canvas* GetCanvas() const;
+    // The nearest canvas up the hierarchy from the renderer's own game object. Each renderer keeps
+    // the one it last found until a canvas comes or goes or it moves (it is told of a move before
+    // anything below it is), and a renderer asking stops at the first renderer above it that knows
+    // its canvas and tells the ones it passed: a whole chain of renderers finds its canvas in time
+    // linear in the chain.
+    Canvas* FindNearestCanvas();
     int32_t GetVertexContribution() const { return m_VertexContribution; }
     int32_t GetIndexContribution() const { return m_IndexContribution; }
     const MinMaxAABB& GetLocalBounds() const { return m_LocalBounds; }
@@ -122,12 +128,6 @@ private:
     void MarkDirty(uint16_t bits);
     bool StoreMaterial(dynamic_array<int32_t>& list, Orlen::Material* material, int index);
     void SetCanvasFromHierarchy();
-    // The nearest canvas up the hierarchy from the renderer's own game object. Each renderer keeps
-    // the one it last found until a canvas comes or goes or it moves (it is told of a move before
-    // anything below it is), and a renderer asking stops at the first renderer above it that knows
-    // its canvas and tells the ones it passed: a whole chain of renderers finds its canvas in time
-    // linear in the chain.
-    Canvas* FindNearestCanvas();
     void FlagCanvasesForEntryRebuild(Canvas& found);
     void SyncEntry(CanvasRenderEntry& entry, bool pop, uint16_t dirty, CanvasRenderData& owner, GroupAlphaPass* groupAlphas);
     int EntrySubmeshCount(bool pop) const;

@@ -1,4 +1,5 @@
 using System;
+using System.Collections.Generic;
 
 namespace OrlenEngine.UI
 {
@@ -29,6 +30,14 @@ namespace OrlenEngine.UI
     {
         private static CanvasRebuildRegistry s_Instance;
         private static readonly Comparison<ICanvasRebuildable> s_CompareByDepth = CompareByDepth;
+
+        // Each queued element's depth, worked out once before the layout sort and memoised over
+        // the transforms, so that a chain of n elements costs n parent reads rather than a walk to
+        // the root at every comparison. Filled and emptied within one sort.
+        private static readonly Dictionary<ICanvasRebuildable, int> s_ElementDepths = new Dictionary<ICanvasRebuildable, int>();
+        private static readonly Dictionary<Transform, int> s_TransformDepths = new Dictionary<Transform, int>();
+        private static readonly List<Transform> s_DepthWalk = new List<Transform>();
+        private static long s_DepthParentReads;
 
         private bool m_LayoutRebuilding;
         private bool m_GraphicRebuilding;
@@ -117,7 +126,7 @@ namespace OrlenEngine.UI
             try
             {
                 m_LayoutRebuilding = true;
-                m_LayoutQueue.Sort(s_CompareByDepth);
+                SortByDepth(m_LayoutQueue);
                 for (int stage = (int)RebuildStage.BeforeLayout; stage <= (int)RebuildStage.AfterLayout; stage++)
                     RebuildQueue(m_LayoutQueue, (RebuildStage)stage);
                 for (int i = 0; i < m_LayoutQueue.Count; ++i)
@@ -193,19 +202,52 @@ namespace OrlenEngine.UI
             return element != null;
         }
 
-        private static int CompareByDepth(ICanvasRebuildable a, ICanvasRebuildable b)
+        private static void SortByDepth(UniqueIndexedList<ICanvasRebuildable> queue)
         {
-            return CountAncestors(a.GetElementTransform()) - CountAncestors(b.GetElementTransform());
+            try
+            {
+                for (int i = 0; i < queue.Count; ++i)
+                    s_ElementDepths[queue[i]] = CountAncestors(queue[i].GetElementTransform());
+                queue.Sort(s_CompareByDepth);
+            }
+            finally
+            {
+                s_ElementDepths.Clear();
+                s_TransformDepths.Clear();
+                s_DepthWalk.Clear();
+            }
         }
 
+        private static int CompareByDepth(ICanvasRebuildable a, ICanvasRebuildable b)
+        {
+            return s_ElementDepths[a] - s_ElementDepths[b];
+        }
+
+        // Walks up only to the first transform whose depth is known, then numbers the ones passed.
         private static int CountAncestors(Transform child)
         {
             if (child == null)
                 return 0;
-            int count = 0;
-            for (Transform parent = child.parent; parent != null; parent = parent.parent)
-                count++;
-            return count;
+            int known;
+            if (s_TransformDepths.TryGetValue(child, out known))
+                return known;
+            int depth = 0;
+            s_DepthWalk.Clear();
+            for (Transform node = child; node != null;)
+            {
+                s_DepthWalk.Add(node);
+                s_DepthParentReads++;
+                node = node.parent;
+                if (node != null && s_TransformDepths.TryGetValue(node, out known))
+                {
+                    depth = known + 1;
+                    break;
+                }
+            }
+            for (int i = s_DepthWalk.Count - 1; i >= 0; --i)
+                s_TransformDepths[s_DepthWalk[i]] = depth++;
+            s_DepthWalk.Clear();
+            return s_TransformDepths[child];
         }
     }
 }

@@ -111,9 +111,20 @@ namespace OrlenEngine.UI
         public Canvas canvas { get { return GetCanvas(); } }
 
         // Keeps the last canvas when none is found, so a graphic moved out from under every canvas
-        // can still leave the old canvas's set.
+        // can still leave the old canvas's set. An active graphic's ancestors are all active, so
+        // the nearest canvas is the first of the search; its renderer keeps the one it found along
+        // a chain of renderers, which a walk per graphic would not. An inactive one searches the
+        // active objects above it.
         private void FindCanvas()
         {
+            CanvasRenderer renderer = gameObject.activeInHierarchy ? GetCanvasRenderer() : null;
+            if (renderer != null)
+            {
+                Canvas nearest = renderer.FindNearestCanvas();
+                if (nearest != null)
+                    m_CachedCanvas = nearest;
+                return;
+            }
             List<Canvas> canvases = ScratchListPool<Canvas>.Get();
             gameObject.GetComponentsInParent(false, canvases);
             if (canvases.Count > 0)

@@ -84,20 +84,34 @@ namespace OrlenEngine.UI
             return y > 0 ? MoveDirection.Up : MoveDirection.Down;
         }
 
-        // The nearest object both hierarchies share, or null.
+        private static readonly HashSet<Transform> s_AncestorsOfB = new HashSet<Transform>();
+        private static long s_AncestorParentReads;
+
+        // The nearest object both hierarchies share, or null: b's ancestors are set aside once and
+        // a's looked up in them, so two deep branches cost their depths, not their product.
         public static GameObject CommonAncestor(GameObject a, GameObject b)
         {
             if (a == null || b == null)
                 return null;
-            for (Transform t1 = a.transform; t1 != null; t1 = t1.parent)
+            try
             {
                 for (Transform t2 = b.transform; t2 != null; t2 = t2.parent)
                 {
-                    if (t1 == t2)
+                    s_AncestorParentReads++;
+                    s_AncestorsOfB.Add(t2);
+                }
+                for (Transform t1 = a.transform; t1 != null; t1 = t1.parent)
+                {
+                    s_AncestorParentReads++;
+                    if (s_AncestorsOfB.Contains(t1))
                         return t1.gameObject;
                 }
+                return null;
             }
-            return null;
+            finally
+            {
+                s_AncestorsOfB.Clear();
+            }
         }
 
         // Sends exit to the objects the pointer left and enter to those it entered; moving between

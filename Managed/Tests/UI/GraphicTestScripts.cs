@@ -254,6 +254,55 @@ namespace OrlenTests.UI
             }
             return c.Report();
         }
+
+        // A chain of rects below a canvas with a graphic on each and a canvas nested at the tenth
+        // level and halfway down, then its top moved below another canvas: each graphic draws on,
+        // and is listed by, its nearest canvas. The caller counts the searches the chain cost.
+        static string GraphicChain(int levels)
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                Canvas top = scene.MakeCanvas("Top", RenderMode.WorldSpace, new Vector2(100, 100));
+                Canvas other = scene.MakeCanvas("Other", RenderMode.WorldSpace, new Vector2(100, 100));
+                PlainGraphic[] graphics = new PlainGraphic[levels];
+                Canvas[] nested = new Canvas[levels];
+                Canvas nearest = top;
+                Transform parent = top.transform;
+                for (int level = 0; level < levels; level++)
+                {
+                    RectTransform rect = scene.MakeRect("Level" + level, parent, new Vector2(10, 10));
+                    if (level == 9 || level == levels / 2)
+                        nearest = rect.gameObject.AddComponent<Canvas>();
+                    nested[level] = nearest;
+                    graphics[level] = rect.gameObject.AddComponent<PlainGraphic>();
+                    parent = rect;
+                }
+                int wrong = 0;
+                for (int level = 0; level < levels; level++)
+                {
+                    if (graphics[level].GetCanvas() != nested[level] || !CanvasGraphicRegistry.GraphicsOf(nested[level]).Contains(graphics[level]))
+                        wrong++;
+                }
+                c.Same(0, wrong, levels + " levels: graphics not on their nearest canvas");
+
+                graphics[0].transform.SetParent(other.transform, false);
+                wrong = 0;
+                for (int level = 0; level < levels; level++)
+                {
+                    Canvas expected = level < 9 ? other : nested[level];
+                    if (graphics[level].GetCanvas() != expected || !CanvasGraphicRegistry.GraphicsOf(expected).Contains(graphics[level]))
+                        wrong++;
+                }
+                c.Same(0, wrong, levels + " levels, moved: graphics not on their nearest canvas");
+                c.Same(0, CanvasGraphicRegistry.GraphicsOf(top).Count, levels + " levels, moved: graphics left on the old canvas");
+            }
+            return c.Report();
+        }
+
+        public static string AChainOf200GraphicsFindsItsCanvases() { return GraphicChain(200); }
+
+        public static string AChainOf400GraphicsFindsItsCanvases() { return GraphicChain(400); }
     }
 
     public static class VertexCases

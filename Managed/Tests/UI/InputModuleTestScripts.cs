@@ -1,5 +1,6 @@
 // Case tables of the standalone input module: mouse presses, clicks and drags, and keyboard
 // navigation, frame by frame; run by UIEventSystemTests.
+using System.Reflection;
 using OrlenEngine;
 using OrlenEngine.UI;
 using OrlenTests.MathTypes;
@@ -51,6 +52,38 @@ namespace OrlenTests.UI
                 c.True(InputModuleBase.CommonAncestor(left, scene.Make("Elsewhere")) == null, "separate hierarchies share nothing");
                 c.True(InputModuleBase.CommonAncestor(null, right) == null, "null shares nothing");
             }
+            return c.Report();
+        }
+
+        // Two branches of the given depth below one top; the parent reads their common ancestor
+        // took, read from the module's private counter, or -1 with a failed check when it is wrong.
+        static long CommonAncestorOfBranches(Checks c, int depth)
+        {
+            FieldInfo counter = typeof(InputModuleBase).GetField("s_AncestorParentReads", BindingFlags.Static | BindingFlags.NonPublic);
+            using (TestScene scene = new TestScene())
+            {
+                GameObject top = scene.Make("Top");
+                GameObject left = top, right = top;
+                for (int level = 0; level < depth; level++)
+                {
+                    left = scene.Make("Left" + level, left);
+                    right = scene.Make("Right" + level, right);
+                }
+                long before = counter != null ? (long)counter.GetValue(null) : -1;
+                c.True(InputModuleBase.CommonAncestor(left, right) == top, depth + " deep: the branches meet at the top");
+                c.True(InputModuleBase.CommonAncestor(right, left.transform.parent.gameObject) == top, depth + " deep: either way round");
+                c.True(InputModuleBase.CommonAncestor(left, left.transform.parent.gameObject) == left.transform.parent.gameObject, depth + " deep: a father is its child's");
+                return before < 0 ? -1 : (long)counter.GetValue(null) - before;
+            }
+        }
+
+        public static string TheCommonAncestorOfDeepBranchesCostsTheirDepths()
+        {
+            Checks c = new Checks();
+            long small = CommonAncestorOfBranches(c, 200);
+            long large = CommonAncestorOfBranches(c, 400);
+            c.True(small > 0, "the parent reads are counted: " + small);
+            c.True(large <= small * 5 / 2, "twice as deep, at most 2.5 times the parent reads: " + small + " then " + large);
             return c.Report();
         }
 

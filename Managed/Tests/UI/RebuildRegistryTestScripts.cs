@@ -1,6 +1,7 @@
 // Case tables of the canvas update registry, the tweens and the change-aware setters, run by
 // UIEventSystemTests: each returns its failed cases, one a line.
 using System;
+using System.Reflection;
 using OrlenEngine;
 using OrlenEngine.UI;
 using OrlenTests.MathTypes;
@@ -70,6 +71,38 @@ namespace OrlenTests.UI
         public void ApplyClipping() { passes++; }
     }
 
+    // Counts how often the registry asks for its transform, and notes its level at the layout stage.
+    public class LevelledElement : ICanvasRebuildable
+    {
+        public readonly int level;
+        public readonly Transform at;
+        public readonly List<int> laidOut;
+        public int asked;
+
+        public LevelledElement(int level, Transform at, List<int> laidOut)
+        {
+            this.level = level;
+            this.at = at;
+            this.laidOut = laidOut;
+        }
+
+        public void Rebuild(RebuildStage stage)
+        {
+            if (stage == RebuildStage.Layout)
+                laidOut.Add(level);
+        }
+
+        public Transform GetElementTransform()
+        {
+            asked++;
+            return at;
+        }
+
+        public void OnLayoutRebuilt() { }
+        public void OnGraphicRebuilt() { }
+        public bool IsElementDestroyed() { return false; }
+    }
+
     public static class RebuildRegistryCases
     {
         // Runs one canvas update of the registry, empties the log first.
@@ -113,6 +146,56 @@ namespace OrlenTests.UI
                 c.Same("", Run(), "both queues are empty after a run");
                 c.True(!CanvasRebuildRegistry.IsLayoutRebuildRunning() && !CanvasRebuildRegistry.IsGraphicRebuildRunning(), "no run is going on");
             }
+            return c.Report();
+        }
+
+        // The parent reads the registry made working out depths, read from its private counter.
+        static long DepthParentReads()
+        {
+            FieldInfo field = typeof(CanvasRebuildRegistry).GetField("s_DepthParentReads", BindingFlags.Static | BindingFlags.NonPublic);
+            return field != null ? (long)field.GetValue(null) : -1;
+        }
+
+        // A chain of levels with an element on each, queued deepest first; the parent reads of the
+        // layout sort, or -1 with a failed check when it is wrong.
+        static long SortChain(Checks c, int levels)
+        {
+            using (TestScene scene = new TestScene())
+            {
+                List<int> laidOut = new List<int>();
+                List<LevelledElement> elements = new List<LevelledElement>();
+                GameObject node = null;
+                for (int level = 0; level < levels; level++)
+                {
+                    node = scene.Make("Level" + level, node);
+                    elements.Add(new LevelledElement(level, node.transform, laidOut));
+                }
+                for (int i = elements.Count - 1; i >= 0; i--)
+                    CanvasRebuildRegistry.QueueLayoutRebuild(elements[i]);
+                long before = DepthParentReads();
+                Run();
+                long reads = DepthParentReads() - before;
+                c.Same(levels, laidOut.Count, levels + " levels: each laid out once");
+                bool ordered = true;
+                for (int i = 0; i < laidOut.Count; i++)
+                    ordered = ordered && laidOut[i] == i;
+                c.True(ordered, levels + " levels: laid out root first");
+                int asked = 0;
+                foreach (LevelledElement element in elements)
+                    asked = Math.Max(asked, element.asked);
+                c.Same(1, asked, levels + " levels: each element's transform asked for once a sort");
+                return before < 0 ? -1 : reads;
+            }
+        }
+
+        public static string TheLayoutSortReadsEachDepthOnce()
+        {
+            Checks c = new Checks();
+            long small = SortChain(c, 300);
+            long large = SortChain(c, 600);
+            c.True(small > 0, "the depths are counted: " + small);
+            c.True(large <= small * 5 / 2, "twice the chain, at most 2.5 times the parent reads: " + small + " then " + large);
+            c.True(small <= 300, "one parent read a level: " + small);
             return c.Report();
         }
 

@@ -129,6 +129,11 @@ int32_t CanvasRenderer_Get_Custom_PropAbsoluteDepth(ScriptingObjectArg<UI::Canva
     return self.GetNativeOrThrow()->GetAbsoluteDepth();
 }
 bool CanvasRenderer_Get_Custom_PropHasMoved(ScriptingObjectArg<UI::CanvasRenderer> self) { return self.GetNativeOrThrow()->HasMoved(); }
+ScriptingObjectPtr CanvasRenderer_CUSTOM_FindNearestCanvas(ScriptingObjectArg<UI::CanvasRenderer> self)
+{
+    UI::Canvas* canvas = self.GetNativeOrThrow()->FindNearestCanvas();
+    return canvas != nullptr ? GetOrCreateScriptingWrapper(canvas) : nullptr;
+}
 
 namespace
 {

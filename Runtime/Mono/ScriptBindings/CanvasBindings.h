@@ -61,6 +61,7 @@ bool CanvasRenderer_Get_Custom_PropCull(ScriptingObjectArg<UI::CanvasRenderer> s
 void CanvasRenderer_Set_Custom_PropCull(ScriptingObjectArg<UI::CanvasRenderer> self, bool cull);
 int32_t CanvasRenderer_Get_Custom_PropAbsoluteDepth(ScriptingObjectArg<UI::CanvasRenderer> self);
 bool CanvasRenderer_Get_Custom_PropHasMoved(ScriptingObjectArg<UI::CanvasRenderer> self);
+ScriptingObjectPtr CanvasRenderer_CUSTOM_FindNearestCanvas(ScriptingObjectArg<UI::CanvasRenderer> self);
 
 // The vertex-stream conversions over the scripts' generic lists (static calls).
 void CanvasRenderer_CUSTOM_SplitUIVertexStreamsInternal(ScriptingObjectPtr verts, ScriptingObjectPtr positions, ScriptingObjectPtr colors,

@@ -77,6 +77,8 @@ private:
 thread_local std::vector<Component*> ComponentMatchBuffer::t_Buffer;
 thread_local bool ComponentMatchBuffer::t_InUse = false;
 
+uint64_t s_ParentSearchVisits = 0;
+
 class ComponentCollector
 {
 public:
@@ -106,6 +108,7 @@ public:
     {
         for (GameObject* current = &gameObject; current != nullptr;)
         {
+            ++s_ParentSearchVisits;
             if (Visit(*current) || !recursive)
                 return m_Single && !m_Matches.empty();
             Transform* transform = current->GetTransformComponent();
@@ -211,6 +214,11 @@ void FillComponentResultList(ScriptingObjectPtr list, const std::vector<Componen
     ++*version;
 }
 } // namespace
+
+uint64_t GetParentSearchVisitCount()
+{
+    return s_ParentSearchVisits;
+}
 
 ScriptingObjectPtr FindComponentsOfType(const ComponentQuery& query)
 {

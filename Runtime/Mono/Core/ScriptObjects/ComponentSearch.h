@@ -30,3 +30,6 @@ struct ComponentQuery
 ScriptingObjectPtr FindComponentsOfType(const ComponentQuery& query);
 // The first match on the game object itself, inactive ones included.
 ScriptingObjectPtr FindComponentOfType(GameObject& gameObject, ScriptingObjectPtr type);
+// Game objects visited by searches up the parents, counted from the start: tests hold a chain's
+// searches to a count linear in it. Main thread.
+uint64_t GetParentSearchVisitCount();

@@ -38,6 +38,7 @@
 #include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Core/Bindings/ScriptingWrapper.h"
 #include "Runtime/Mono/Core/MonoBehaviour/MonoBehaviour.h"
+#include "Runtime/Mono/Core/ScriptObjects/ComponentSearch.h"
 #include "Runtime/Player/Input/InputManager.h"
 #include "Runtime/Player/Loop/ScreenManager.h"
 #include "Runtime/Shaders/Materials/Material.h"
@@ -51,6 +52,7 @@
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRegistry.h"
 #include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/CanvasWalkSteps.h"
 #include "Runtime/iOS/TouchInput.h"
 
 namespace
@@ -549,6 +551,11 @@ TEST_F(UIEventSystem, PhysicsRaycastersCastThroughTheirCameraWithTheFinalMask)
     EXPECT_EQ(RunCase("RaycasterCases", "HitsAppendNearestFirstNumberedFromTheListsCount"), "");
 }
 
+TEST_F(UIEventSystem, TheHoversCommonAncestorCostsTheBranchesDepths)
+{
+    EXPECT_EQ(RunCase("InputModuleCases", "TheCommonAncestorOfDeepBranchesCostsTheirDepths"), "");
+}
+
 TEST_F(UIEventSystem, TheStandaloneModuleTurnsMouseAndKeysIntoEvents)
 {
     EXPECT_EQ(RunCase("InputModuleCases", "DirectionsHaveADeadZoneAndFavourTheVerticalOnTies"), "");
@@ -645,6 +652,11 @@ TEST_F(UIEventSystem, TheRebuildRegistryRunsLayoutByDepthThenClippingThenGraphic
     EXPECT_EQ(RunCase("RebuildRegistryCases", "ClippingRunsInEveryUpdateAndTheFlagsComeDownWhenANoticeThrows"), "") << log.Console();
 }
 
+TEST_F(UIEventSystem, TheLayoutSortWorksOutEachDepthOnce)
+{
+    EXPECT_EQ(RunCase("RebuildRegistryCases", "TheLayoutSortReadsEachDepthOnce"), "");
+}
+
 TEST_F(UIEventSystem, TweensMoveTheirChannelsFrameByFrameOneAtATime)
 {
     LogCapture log;
@@ -664,6 +676,23 @@ TEST_F(UIEventSystem, GraphicsDirtyRegenerateFadeAndFilterRaycasts)
     EXPECT_EQ(RunCase("GraphicCases", "RaycastsNeedEveryFilterAboveToAccept"), "") << log.Console();
     EXPECT_EQ(RunCase("GraphicCases", "GraphicsKeepTheirCanvasAndItsSet"), "") << log.Console();
     EXPECT_EQ(RunCase("RawImageCases", "TheRawImageShowsItsTexturePart"), "") << log.Console();
+}
+
+// Searches up the parents and the canvases' own walks, together: a chain twice as long costs at
+// most 2.5 times as many steps.
+TEST_F(UIEventSystem, AChainOfGraphicsFindsItsCanvasesInStepsLinearInIt)
+{
+    LogCapture log;
+    const auto steps = [] { return GetParentSearchVisitCount() + UI::GetCanvasWalkStepCount(); };
+    uint64_t before = steps();
+    EXPECT_EQ(RunCase("GraphicCases", "AChainOf200GraphicsFindsItsCanvases"), "") << log.Console();
+    const uint64_t small = steps() - before;
+    before = steps();
+    EXPECT_EQ(RunCase("GraphicCases", "AChainOf400GraphicsFindsItsCanvases"), "") << log.Console();
+    const uint64_t large = steps() - before;
+    EXPECT_GT(small, 0u);
+    EXPECT_LE(large * 2, small * 5) << small << " steps for 200 levels, " << large << " for 400 (" << GetParentSearchVisitCount() << " parent, "
+                                    << UI::GetCanvasWalkStepCount() << " canvas)";
 }
 
 TEST_F(UIEventSystem, VertexStreamsAndMeshEffectsBuildTheGeometry)
