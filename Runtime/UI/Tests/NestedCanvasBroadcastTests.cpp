@@ -24,7 +24,7 @@ enum ChainEvent
     kLoadAwake,
     kDeactivateTop,
     kActivateTop,
-    kDestroy,
+    kDestroyChain,
     kEventCount,
 };
 const char* const kEventNames[kEventCount] = {"awake as a load does", "deactivation of the top", "activation of the top",
@@ -138,7 +138,7 @@ protected:
         measure(kDeactivateTop, [&head] { head.Deactivate(kDeactivateNormal); });
         measure(kActivateTop, [&head] { head.Activate(); });
         ExpectLinked(top, head, depth);
-        measure(kDestroy, [&head] { DestroyGameObject(head); });
+        measure(kDestroyChain, [&head] { DestroyGameObject(head); });
         return costs;
     }
 };
