@@ -741,6 +741,12 @@ TEST_F(UIEventSystem, RectMasksHoldManyClippablesInTheOrderTheyCame)
     EXPECT_EQ(RunCase("NestedRectMaskCases", "ClippablesAreClippedInTheOrderTheyCame"), "") << log.Console();
 }
 
+TEST_F(UIEventSystem, LeavingADeepHoverChainCostsItsDepth)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("InputModuleCases", "LeavingADeepBranchCostsItsDepth"), "") << log.Console();
+}
+
 TEST_F(UIEventSystem, TheGraphicRaycasterHitsWhatIsDrawnFacingAndUnblocked)
 {
     LogCapture log;
