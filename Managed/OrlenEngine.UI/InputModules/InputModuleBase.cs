@@ -114,6 +114,25 @@ namespace OrlenEngine.UI
             }
         }
 
+        private static readonly HashSet<GameObject> s_LeftObjects = new HashSet<GameObject>();
+        private static long s_HoverChainEntryReads;
+
+        // Drops the first entry of each object in the set, the rest kept in order, in one pass: what
+        // removing them one by one gives, without a search of the chain for each.
+        private static void RemoveFirstOfEach(List<GameObject> chain, HashSet<GameObject> objects)
+        {
+            int kept = 0;
+            for (int i = 0; i < chain.Count; ++i)
+            {
+                s_HoverChainEntryReads++;
+                GameObject entry = chain[i];
+                if (objects.Count > 0 && objects.Remove(entry))
+                    continue;
+                chain[kept++] = entry;
+            }
+            chain.RemoveRange(kept, chain.Count - kept);
+        }
+
         // Sends exit to the objects the pointer left and enter to those it entered; moving between
         // two children of one parent neither leaves nor enters the parent.
         protected void UpdateHover(UIPointerEventData record, GameObject newObject)
@@ -135,12 +154,20 @@ namespace OrlenEngine.UI
             GameObject common = CommonAncestor(record.hoverObject, newObject);
             if (record.hoverObject != null)
             {
-                for (Transform t = record.hoverObject.transform; t != null; t = t.parent)
+                try
                 {
-                    if (common != null && common.transform == t)
-                        break;
-                    EventDispatcher.SendToObject(t.gameObject, record, EventDispatcher.pointerExitHandler);
-                    record.hoverChain.Remove(t.gameObject);
+                    for (Transform t = record.hoverObject.transform; t != null; t = t.parent)
+                    {
+                        if (common != null && common.transform == t)
+                            break;
+                        EventDispatcher.SendToObject(t.gameObject, record, EventDispatcher.pointerExitHandler);
+                        s_LeftObjects.Add(t.gameObject);
+                    }
+                    RemoveFirstOfEach(record.hoverChain, s_LeftObjects);
+                }
+                finally
+                {
+                    s_LeftObjects.Clear();
                 }
             }
             record.hoverObject = newObject;

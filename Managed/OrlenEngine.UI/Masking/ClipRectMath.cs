@@ -19,14 +19,29 @@ namespace OrlenEngine.UI
         // The common rectangle of a chain of masks; invalid when nothing of it is left.
         public static Rect IntersectMaskRects(List<RectMask2D> rectMaskParents, out bool validRect)
         {
+            Canvas canvas = null;
+            if (rectMaskParents.Count > 0)
+            {
+                List<Canvas> canvases = ScratchListPool<Canvas>.Get();
+                rectMaskParents[0].gameObject.GetComponentsInParent(false, canvases);
+                canvas = canvases.Count > 0 ? canvases[0] : null;
+                ScratchListPool<Canvas>.Release(canvases);
+            }
+            return IntersectMaskRects(rectMaskParents, canvas, 0, out validRect);
+        }
+
+        // The chain's masks all lie at or below the canvas object it ends at, so that canvas is the
+        // nearest of each; pass is the clipping pass whose rectangles may be reused, or 0.
+        internal static Rect IntersectMaskRects(List<RectMask2D> rectMaskParents, Canvas canvas, int pass, out bool validRect)
+        {
             if (rectMaskParents.Count == 0)
             {
                 validRect = false;
                 return new Rect();
             }
-            Rect current = rectMaskParents[0].GetCanvasRect();
+            Rect current = rectMaskParents[0].CanvasRectInPass(canvas, pass);
             for (int i = 0; i < rectMaskParents.Count; ++i)
-                current = IntersectRects(current, rectMaskParents[i].GetCanvasRect());
+                current = IntersectRects(current, rectMaskParents[i].CanvasRectInPass(canvas, pass));
             if (current.width <= 0 || current.height <= 0)
             {
                 validRect = false;

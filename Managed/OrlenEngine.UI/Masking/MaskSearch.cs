@@ -110,8 +110,9 @@ namespace OrlenEngine.UI
             return found;
         }
 
-        // The mask itself and the active rect masks above it up to and with the first canvas object.
-        public static void CollectRectMasks(RectMask2D mask, List<RectMask2D> masks)
+        // The mask itself and the active rect masks above it up to and with the first canvas object;
+        // returns that object's canvas, or null when there is none.
+        public static Canvas CollectRectMasks(RectMask2D mask, List<RectMask2D> masks)
         {
             masks.Clear();
             List<RectMask2D> onObject = ScratchListPool<RectMask2D>.Get();
@@ -124,11 +125,16 @@ namespace OrlenEngine.UI
                     if (onObject[i] != null && onObject[i].IsActive())
                         masks.Add(onObject[i]);
                 }
-                if (HasCanvas(t))
-                    break;
+                Canvas canvas = t.GetComponent<Canvas>();
+                if (canvas != null)
+                {
+                    ScratchListPool<RectMask2D>.Release(onObject);
+                    return canvas;
+                }
                 t = t.parent;
             }
             ScratchListPool<RectMask2D>.Release(onObject);
+            return null;
         }
 
         // Every clippable below the mask (not on its own object) finds its clip parent again.

@@ -20,11 +20,28 @@ namespace OrlenEngine.UI
             }
         }
 
+        private static int s_PassCount;
+        private static int s_CurrentPass;
+
+        // The pass running, numbered from 1, or 0 outside one: within a pass nothing moves, so what
+        // a mask works out may be kept for the rest of it.
+        internal static int currentPass { get { return s_CurrentPass; } }
+
         public static void ClipAll()
         {
             UniqueIndexedList<IRectClipper> clippers = instance.m_Clippers;
-            for (int i = 0; i < clippers.Count; ++i)
-                clippers[i].ApplyClipping();
+            if (++s_PassCount <= 0)
+                s_PassCount = 1;
+            s_CurrentPass = s_PassCount;
+            try
+            {
+                for (int i = 0; i < clippers.Count; ++i)
+                    clippers[i].ApplyClipping();
+            }
+            finally
+            {
+                s_CurrentPass = 0;
+            }
         }
 
         public static void Register(IRectClipper c)

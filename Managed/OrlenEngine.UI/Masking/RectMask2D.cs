@@ -12,9 +12,18 @@ namespace OrlenEngine.UI
     {
         private readonly CanvasRectCalculator m_RectCalculator = new CanvasRectCalculator();
         private RectTransform m_CachedRectTransform;
+        // The clippables in the order they came, a removed one leaving a null until the holes are
+        // half the list; their places beside, so adding and removing n of them is linear in n.
         private readonly List<IRectClippable> m_Clippables = new List<IRectClippable>();
+        private readonly Dictionary<IRectClippable, int> m_ClippableSlots = new Dictionary<IRectClippable, int>();
+        private int m_ClippableHoles;
+        private bool m_Clipping;
         private bool m_MaskChainDirty;
         private readonly List<RectMask2D> m_MaskChain = new List<RectMask2D>();
+        private Canvas m_ChainCanvas;
+        private int m_CanvasRectPass;
+        private Rect m_PassCanvasRect;
+        private static long s_CanvasRectComputations;
         private Rect m_LastClipRect;
         private bool m_LastClipRectValid;
 
@@ -31,7 +40,7 @@ namespace OrlenEngine.UI
 
         public Rect lastClipRect { get { return m_LastClipRect; } }
         public bool lastClipRectValid { get { return m_LastClipRectValid; } }
-        public int clippableCount { get { return m_Clippables.Count; } }
+        public int clippableCount { get { return m_ClippableSlots.Count; } }
 
         // Without a canvas on or above the mask there is no space to clip in: the mask then clips
         // to nothing, so what it holds is hidden rather than shown unclipped.
@@ -41,9 +50,30 @@ namespace OrlenEngine.UI
             gameObject.GetComponentsInParent(false, canvases);
             Canvas c = canvases.Count > 0 ? canvases[0] : null;
             ScratchListPool<Canvas>.Release(canvases);
+            return CanvasRectIn(c);
+        }
+
+        private Rect CanvasRectIn(Canvas c)
+        {
             if (c == null)
                 return new Rect();
+            s_CanvasRectComputations++;
             return m_RectCalculator.GetCanvasRect(GetRectTransform(), c);
+        }
+
+        // The rectangle in the canvas its chain ends at, worked out once a clipping pass: every mask
+        // of a chain of nested masks intersects the rectangles of those above it, and each of them
+        // is taken into the canvas once, not once for every mask below it.
+        internal Rect CanvasRectInPass(Canvas c, int pass)
+        {
+            if (pass == 0)
+                return CanvasRectIn(c);
+            if (m_CanvasRectPass != pass)
+            {
+                m_PassCanvasRect = CanvasRectIn(c);
+                m_CanvasRectPass = pass;
+            }
+            return m_PassCanvasRect;
         }
 
         public Rect canvasRect { get { return GetCanvasRect(); } }
@@ -60,7 +90,10 @@ namespace OrlenEngine.UI
         {
             base.OnDisable();
             m_Clippables.Clear();
+            m_ClippableSlots.Clear();
+            m_ClippableHoles = 0;
             m_MaskChain.Clear();
+            m_ChainCanvas = null;
             RectClipperRegistry.Unregister(this);
             MaskSearch.NotifyRectMaskChanged(this);
         }
@@ -89,21 +122,44 @@ namespace OrlenEngine.UI
         {
             if (m_MaskChainDirty)
             {
-                MaskSearch.CollectRectMasks(this, m_MaskChain);
+                m_ChainCanvas = MaskSearch.CollectRectMasks(this, m_MaskChain);
                 m_MaskChainDirty = false;
             }
             bool validRect;
-            Rect clipRect = ClipRectMath.IntersectMaskRects(m_MaskChain, out validRect);
+            Rect clipRect = ClipRectMath.IntersectMaskRects(m_MaskChain, m_ChainCanvas, RectClipperRegistry.currentPass, out validRect);
+            // A clippable told of its rectangle or cull may take itself or another away: the holes
+            // are closed after the walk, so none is passed over.
+            m_Clipping = true;
+            try
+            {
+                TellClippables(clipRect, validRect);
+            }
+            finally
+            {
+                m_Clipping = false;
+            }
+            if (m_ClippableHoles * 2 > m_Clippables.Count)
+                CloseClippableHoles();
+        }
+
+        private void TellClippables(Rect clipRect, bool validRect)
+        {
             if (clipRect.x != m_LastClipRect.x || clipRect.y != m_LastClipRect.y || clipRect.width != m_LastClipRect.width
                 || clipRect.height != m_LastClipRect.height)
             {
                 for (int i = 0; i < m_Clippables.Count; ++i)
-                    m_Clippables[i].ApplyClipRect(clipRect, validRect);
+                {
+                    if (m_Clippables[i] != null)
+                        m_Clippables[i].ApplyClipRect(clipRect, validRect);
+                }
                 m_LastClipRect = clipRect;
                 m_LastClipRectValid = validRect;
             }
             for (int i = 0; i < m_Clippables.Count; ++i)
-                m_Clippables[i].CullAgainst(m_LastClipRect, m_LastClipRectValid);
+            {
+                if (m_Clippables[i] != null)
+                    m_Clippables[i].CullAgainst(m_LastClipRect, m_LastClipRectValid);
+            }
         }
 
         // A clippable gets the last rectangle at once, before the next pass.
@@ -111,8 +167,11 @@ namespace OrlenEngine.UI
         {
             if (clippable == null)
                 return;
-            if (!m_Clippables.Contains(clippable))
+            if (!m_ClippableSlots.ContainsKey(clippable))
+            {
+                m_ClippableSlots.Add(clippable, m_Clippables.Count);
                 m_Clippables.Add(clippable);
+            }
             clippable.ApplyClipRect(m_LastClipRect, m_LastClipRectValid);
             clippable.CullAgainst(m_LastClipRect, m_LastClipRectValid);
         }
@@ -122,7 +181,29 @@ namespace OrlenEngine.UI
             if (clippable == null)
                 return;
             clippable.ApplyClipRect(new Rect(), false);
-            m_Clippables.Remove(clippable);
+            int slot;
+            if (!m_ClippableSlots.TryGetValue(clippable, out slot))
+                return;
+            m_ClippableSlots.Remove(clippable);
+            m_Clippables[slot] = null;
+            if (++m_ClippableHoles * 2 > m_Clippables.Count && !m_Clipping)
+                CloseClippableHoles();
+        }
+
+        private void CloseClippableHoles()
+        {
+            int kept = 0;
+            for (int i = 0; i < m_Clippables.Count; ++i)
+            {
+                IRectClippable clippable = m_Clippables[i];
+                if (clippable == null)
+                    continue;
+                m_Clippables[kept] = clippable;
+                m_ClippableSlots[clippable] = kept;
+                kept++;
+            }
+            m_Clippables.RemoveRange(kept, m_Clippables.Count - kept);
+            m_ClippableHoles = 0;
         }
     }
 }

@@ -7,6 +7,13 @@ using OrlenTests.MathTypes;
 
 namespace OrlenTests.UI
 {
+    // Hands the hover update to a case.
+    public class HoverProbeModule : InputModuleBase
+    {
+        public override void Process() { }
+        public void Hover(UIPointerEventData record, GameObject newObject) { UpdateHover(record, newObject); }
+    }
+
     public static class InputModuleCases
     {
         // A scene with a standalone module made current in a first frame.
@@ -84,6 +91,64 @@ namespace OrlenTests.UI
             long large = CommonAncestorOfBranches(c, 400);
             c.True(small > 0, "the parent reads are counted: " + small);
             c.True(large <= small * 5 / 2, "twice as deep, at most 2.5 times the parent reads: " + small + " then " + large);
+            return c.Report();
+        }
+
+        // A branch of the given depth and a leaf beside it below one top, a recorder on each: the
+        // pointer goes from the branch's end to the leaf, with the branch's end and top listed a
+        // second time in its chain. Every object left hears its exit, deepest first, and loses its
+        // first entry only, as removing them one by one would; returns the entries read, or -1.
+        static long LeaveADeepBranch(Checks c, int depth)
+        {
+            FieldInfo counter = typeof(InputModuleBase).GetField("s_HoverChainEntryReads", BindingFlags.Static | BindingFlags.NonPublic);
+            using (TestScene scene = new TestScene())
+            {
+                EventSystem system = scene.MakeEventSystem(typeof(HoverProbeModule));
+                HoverProbeModule module = system.GetComponent<HoverProbeModule>();
+                GameObject top = scene.Make("Top");
+                top.AddComponent<HoverRecorder>();
+                GameObject end = top;
+                for (int level = 0; level < depth; level++)
+                {
+                    end = scene.Make("B" + level, end);
+                    end.AddComponent<HoverRecorder>();
+                }
+                GameObject leaf = scene.Make("Leaf", top);
+                leaf.AddComponent<HoverRecorder>();
+                UIPointerEventData record = new UIPointerEventData(system);
+                module.Hover(record, end);
+                GameObject first = top.transform.GetChild(0).gameObject;
+                record.hoverChain.Insert(0, end);
+                record.hoverChain.Insert(1, first);
+                record.hoverChain.Add(end);
+                System.Collections.Generic.List<GameObject> expected = new System.Collections.Generic.List<GameObject>(record.hoverChain);
+                for (Transform t = end.transform; t != top.transform; t = t.parent)
+                    expected.Remove(t.gameObject);
+                expected.Add(leaf);
+                EventLog.Take();
+
+                long before = counter != null ? (long)counter.GetValue(null) : -1;
+                module.Hover(record, leaf);
+                long reads = before < 0 ? -1 : (long)counter.GetValue(null) - before;
+                string log = EventLog.Take();
+                c.True(log.StartsWith("B" + (depth - 1) + ":Exit B" + (depth - 2) + ":Exit") && log.EndsWith("B0:Exit Leaf:Enter"),
+                       depth + " deep: exits deepest first, then the enter");
+                c.Same(depth + 1, log.Split(' ').Length, depth + " deep: one event an object left or entered");
+                bool same = expected.Count == record.hoverChain.Count;
+                for (int i = 0; same && i < expected.Count; i++)
+                    same = expected[i] == record.hoverChain[i];
+                c.True(same, depth + " deep: the chain keeps the second entries and the top, in order, then the leaf");
+                return reads;
+            }
+        }
+
+        public static string LeavingADeepBranchCostsItsDepth()
+        {
+            Checks c = new Checks();
+            long small = LeaveADeepBranch(c, 200);
+            long large = LeaveADeepBranch(c, 400);
+            c.True(small > 0, "the chain's entries read are counted: " + small);
+            c.True(large <= small * 5 / 2, "twice as deep, at most 2.5 times the entries read: " + small + " then " + large);
             return c.Report();
         }
 

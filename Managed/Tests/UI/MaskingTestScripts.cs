@@ -1,6 +1,7 @@
 // Case tables of stencil masks, their shared material variants and rectangular clipping, run by
 // UIEventSystemTests over canvases the fixture lays out: each returns its failed cases, one a line.
 using System;
+using System.Reflection;
 using OrlenEngine;
 using OrlenEngine.UI;
 using OrlenTests.MathTypes;
@@ -16,12 +17,24 @@ namespace OrlenTests.UI
         public readonly RectTransform rect;
         public readonly List<string> seen = new List<string>();
 
+        // Comparisons of stubs, counted: a mask holding n of them compares them a number of times
+        // linear in n.
+        public static long comparisons;
+
         public ClippableStub(RectTransform rect) { this.rect = rect; }
+
+        public override bool Equals(object other)
+        {
+            comparisons++;
+            return ReferenceEquals(this, other);
+        }
+
+        public override int GetHashCode() { return System.Runtime.CompilerServices.RuntimeHelpers.GetHashCode(this); }
 
         public void RefreshClipParent() { seen.Add("refresh"); }
         public RectTransform GetRectTransform() { return rect; }
         public void CullAgainst(Rect clipRect, bool validRect) { seen.Add("cull " + clipRect + " " + validRect); }
-        public void ApplyClipRect(Rect clipRect, bool validRect) { seen.Add("clip " + clipRect + " " + validRect); }
+        public virtual void ApplyClipRect(Rect clipRect, bool validRect) { seen.Add("clip " + clipRect + " " + validRect); }
     }
 
     public static class MaskingCases
@@ -224,6 +237,192 @@ namespace OrlenTests.UI
             }
             return c.Report();
         }
+    }
+
+    public static class NestedRectMaskCases
+    {
+        static readonly FieldInfo s_RectCounter = typeof(RectMask2D).GetField("s_CanvasRectComputations", BindingFlags.Static | BindingFlags.NonPublic);
+
+        static long RectsWorkedOut() { return s_RectCounter != null ? (long)s_RectCounter.GetValue(null) : -1; }
+
+        static bool Near(float a, float b) { return Mathf.Abs(a - b) < 1e-3f; }
+
+        // Masks from level `from` down, each step further right than the one above it: each clips
+        // to its own left edge and the right edge of the first of them.
+        static int WrongClips(RectMask2D[] masks, int from, float step, float shift)
+        {
+            int wrong = 0;
+            for (int level = from; level < masks.Length; level++)
+            {
+                Rect r = masks[level].lastClipRect;
+                float left = -5 + (level - from) * step + shift;
+                if (!masks[level].lastClipRectValid || !Near(r.x, left) || !Near(r.width, 5 + shift - left) || !Near(r.y, -5) || !Near(r.height, 10))
+                    wrong++;
+            }
+            return wrong;
+        }
+
+        // A rect mask on every level of a chain below a canvas; then its top moved, then a canvas
+        // nested halfway down: each mask clips to the rectangles above it up to its nearest canvas,
+        // in that canvas's space. Returns the rectangles taken into a canvas, or -1 uncounted.
+        static long NestedMasks(Checks c, int levels)
+        {
+            float step = 4f / levels;
+            using (TestScene scene = new TestScene())
+            {
+                Canvas canvas = scene.MakeCanvas("Canvas", RenderMode.WorldSpace, new Vector2(100, 100));
+                RectMask2D[] masks = new RectMask2D[levels];
+                Transform parent = canvas.transform;
+                for (int level = 0; level < levels; level++)
+                {
+                    RectTransform rect = scene.MakeRect("Level" + level, parent, new Vector2(10, 10));
+                    if (level > 0)
+                        rect.anchoredPosition = new Vector2(step, 0);
+                    masks[level] = rect.gameObject.AddComponent<RectMask2D>();
+                    parent = rect;
+                }
+                // A graphic, so the canvas update runs its rebuilds and the clipping with them.
+                UIScene.Graphic<PlainMaskable>(scene, "Leaf", parent, new Vector2(5, 5));
+                long before = RectsWorkedOut();
+                UIScene.Settle();
+                c.Same(0, WrongClips(masks, 0, step, 0), levels + " levels: masks not clipped to the chain above them");
+                masks[0].rectTransform.anchoredPosition = new Vector2(1, 0);
+                UIScene.Settle();
+                c.Same(0, WrongClips(masks, 0, step, 1), levels + " levels, top moved: masks not clipped to the chain above them");
+                long counted = RectsWorkedOut() - before;
+
+                masks[levels / 2].gameObject.AddComponent<Canvas>();
+                UIScene.Settle();
+                RectMask2D[] below = new RectMask2D[levels - levels / 2];
+                Array.Copy(masks, levels / 2, below, 0, below.Length);
+                c.Same(0, WrongClips(below, 0, step, 0), levels + " levels, canvas nested: masks below it not clipped in its space");
+                return before < 0 ? -1 : counted;
+            }
+        }
+
+        public static string NestedRectMasksOf100ClipToTheirChains()
+        {
+            Checks c = new Checks();
+            NestedMasks(c, 100);
+            return c.Report();
+        }
+
+        public static string NestedRectMasksOf200ClipToTheirChains()
+        {
+            Checks c = new Checks();
+            NestedMasks(c, 200);
+            return c.Report();
+        }
+
+        public static string NestedRectMasksTakeEachRectangleIntoTheCanvasOnceAPass()
+        {
+            Checks c = new Checks();
+            long small = NestedMasks(c, 100);
+            long large = NestedMasks(c, 200);
+            c.True(small > 0, "the rectangles are counted: " + small);
+            c.True(large <= small * 5 / 2, "twice as deep, at most 2.5 times the rectangles: " + small + " then " + large);
+            return c.Report();
+        }
+
+        // Adds n stubs to a mask, twice each, and takes every other one away, one of them twice:
+        // the rest get each later rectangle once. Returns the comparisons of stubs this cost.
+        static long ClippablesComeAndGo(Checks c, int count)
+        {
+            using (TestScene scene = new TestScene())
+            {
+                Canvas canvas = scene.MakeCanvas("Canvas", RenderMode.WorldSpace, new Vector2(100, 100));
+                RectMask2D mask = scene.MakeRect("Mask", canvas.transform, new Vector2(10, 10)).gameObject.AddComponent<RectMask2D>();
+                RectTransform rect = UIScene.Graphic<PlainMaskable>(scene, "Rect", mask.transform, new Vector2(5, 5)).rectTransform;
+                List<ClippableStub> stubs = new List<ClippableStub>();
+                int held = mask.clippableCount;
+                long before = ClippableStub.comparisons;
+                for (int i = 0; i < count; i++)
+                {
+                    stubs.Add(new ClippableStub(rect));
+                    mask.AddClippable(stubs[i]);
+                    mask.AddClippable(stubs[i]);
+                }
+                c.Same(held + count, mask.clippableCount, count + ": each added once");
+                for (int i = 0; i < count; i += 2)
+                    mask.RemoveClippable(stubs[i]);
+                mask.RemoveClippable(stubs[0]);
+                c.Same(held + count / 2, mask.clippableCount, count + ": every other one removed, once");
+                mask.AddClippable(stubs[0]);
+                long compared = ClippableStub.comparisons - before;
+                for (int i = 0; i < count; i++)
+                    stubs[i].seen.Clear();
+                mask.rectTransform.anchoredPosition = new Vector2(1, 0);
+                UIScene.Settle();
+                int wrong = 0;
+                for (int i = 0; i < count; i++)
+                {
+                    bool kept = i % 2 == 1 || i == 0;
+                    int clips = 0, culls = 0;
+                    foreach (string note in stubs[i].seen)
+                    {
+                        if (note.StartsWith("clip "))
+                            clips++;
+                        else if (note.StartsWith("cull "))
+                            culls++;
+                    }
+                    if (kept ? (clips != 1 || culls != 1) : stubs[i].seen.Count != 0)
+                        wrong++;
+                }
+                c.Same(0, wrong, count + ": the kept ones clipped and culled once a pass, the removed ones not at all");
+                return compared;
+            }
+        }
+
+        public static string ManyClippablesComeAndGoInStepsLinearInThem()
+        {
+            Checks c = new Checks();
+            long small = ClippablesComeAndGo(c, 1000);
+            long large = ClippablesComeAndGo(c, 2000);
+            c.True(small > 0, "the comparisons are counted: " + small);
+            c.True(large <= small * 5 / 2, "twice as many, at most 2.5 times the comparisons: " + small + " then " + large);
+            return c.Report();
+        }
+
+        // Clippables taken away and added again are clipped in the order they were last added.
+        public static string ClippablesAreClippedInTheOrderTheyCame()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                Canvas canvas = scene.MakeCanvas("Canvas", RenderMode.WorldSpace, new Vector2(100, 100));
+                RectMask2D mask = scene.MakeRect("Mask", canvas.transform, new Vector2(10, 10)).gameObject.AddComponent<RectMask2D>();
+                RectTransform rect = UIScene.Graphic<PlainMaskable>(scene, "Rect", mask.transform, new Vector2(5, 5)).rectTransform;
+                int held = mask.clippableCount;
+                ProbeClippable[] probes = new ProbeClippable[6];
+                for (int i = 0; i < probes.Length; i++)
+                {
+                    probes[i] = new ProbeClippable(rect, i);
+                    mask.AddClippable(probes[i]);
+                }
+                mask.RemoveClippable(probes[1]);
+                mask.RemoveClippable(probes[4]);
+                mask.RemoveClippable(probes[2]);
+                mask.AddClippable(probes[1]);
+                mask.AddClippable(probes[4]);
+                ProbeClippable.order.Clear();
+                mask.rectTransform.anchoredPosition = new Vector2(2, 0);
+                UIScene.Settle();
+                c.Same("0 3 5 1 4", string.Join(" ", ProbeClippable.order.ToArray()), "clipped in the order they came, returning ones last");
+                c.Same(held + 5, mask.clippableCount, "five more held");
+            }
+            return c.Report();
+        }
+    }
+
+    // Notes its number when clipped, in one list shared by all.
+    public class ProbeClippable : ClippableStub
+    {
+        public static readonly List<string> order = new List<string>();
+        private readonly int m_Number;
+
+        public ProbeClippable(RectTransform rect, int number) : base(rect) { m_Number = number; }
+
+        public override void ApplyClipRect(Rect clipRect, bool validRect) { order.Add(m_Number.ToString()); }
     }
 
     public static class GraphicRaycasterCases

@@ -718,6 +718,35 @@ TEST_F(UIEventSystem, StencilMasksShareCountedVariantsAndRectMasksClipAndCull)
     EXPECT_EQ(RunCase("MaskingCases", "RectMasksClipToTheirChainAndCullWhatLiesOutside"), "") << log.Console();
 }
 
+// A rect mask on every level of a chain: the searches up the parents for the masks' canvases, at
+// every clipping pass, grow no faster than the chain; and each mask's rectangle is taken into the
+// canvas once a pass.
+TEST_F(UIEventSystem, NestedRectMasksClipInStepsLinearInTheirChain)
+{
+    LogCapture log;
+    uint64_t before = GetParentSearchVisitCount();
+    EXPECT_EQ(RunCase("NestedRectMaskCases", "NestedRectMasksOf100ClipToTheirChains"), "") << log.Console();
+    const uint64_t small = GetParentSearchVisitCount() - before;
+    before = GetParentSearchVisitCount();
+    EXPECT_EQ(RunCase("NestedRectMaskCases", "NestedRectMasksOf200ClipToTheirChains"), "") << log.Console();
+    const uint64_t large = GetParentSearchVisitCount() - before;
+    EXPECT_LE(large * 2, small * 5) << small << " parent searches for 100 levels, " << large << " for 200";
+    EXPECT_EQ(RunCase("NestedRectMaskCases", "NestedRectMasksTakeEachRectangleIntoTheCanvasOnceAPass"), "") << log.Console();
+}
+
+TEST_F(UIEventSystem, RectMasksHoldManyClippablesInTheOrderTheyCame)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("NestedRectMaskCases", "ManyClippablesComeAndGoInStepsLinearInThem"), "") << log.Console();
+    EXPECT_EQ(RunCase("NestedRectMaskCases", "ClippablesAreClippedInTheOrderTheyCame"), "") << log.Console();
+}
+
+TEST_F(UIEventSystem, LeavingADeepHoverChainCostsItsDepth)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("InputModuleCases", "LeavingADeepBranchCostsItsDepth"), "") << log.Console();
+}
+
 TEST_F(UIEventSystem, TheGraphicRaycasterHitsWhatIsDrawnFacingAndUnblocked)
 {
     LogCapture log;
