@@ -20,6 +20,14 @@ namespace OrlenTests.MathTypes
                 m_Failures.Append(what).Append('\n');
         }
 
+        // A size series: the steps counted at the size and at twice it. Twice the input may cost
+        // about twice the steps, where a walk or a search per element would cost four times.
+        public void GrowsLinearly(long steps, long stepsAtTwice, string counted)
+        {
+            True(steps > 0, "the " + counted + " are counted: " + steps);
+            True(stepsAtTwice <= steps * 5 / 2, "at twice the size, at most 2.5 times the " + counted + ": " + steps + " then " + stepsAtTwice);
+        }
+
         // Bit for bit; NaN matches NaN.
         public void Same(float expected, float actual, string what)
         {

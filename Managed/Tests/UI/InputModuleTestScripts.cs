@@ -89,8 +89,7 @@ namespace OrlenTests.UI
             Checks c = new Checks();
             long small = CommonAncestorOfBranches(c, 200);
             long large = CommonAncestorOfBranches(c, 400);
-            c.True(small > 0, "the parent reads are counted: " + small);
-            c.True(large <= small * 5 / 2, "twice as deep, at most 2.5 times the parent reads: " + small + " then " + large);
+            c.GrowsLinearly(small, large, "parent reads");
             return c.Report();
         }
 
@@ -147,8 +146,7 @@ namespace OrlenTests.UI
             Checks c = new Checks();
             long small = LeaveADeepBranch(c, 200);
             long large = LeaveADeepBranch(c, 400);
-            c.True(small > 0, "the chain's entries read are counted: " + small);
-            c.True(large <= small * 5 / 2, "twice as deep, at most 2.5 times the entries read: " + small + " then " + large);
+            c.GrowsLinearly(small, large, "entries read");
             return c.Report();
         }
 

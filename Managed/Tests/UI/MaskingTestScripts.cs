@@ -319,8 +319,7 @@ namespace OrlenTests.UI
             Checks c = new Checks();
             long small = NestedMasks(c, 100);
             long large = NestedMasks(c, 200);
-            c.True(small > 0, "the rectangles are counted: " + small);
-            c.True(large <= small * 5 / 2, "twice as deep, at most 2.5 times the rectangles: " + small + " then " + large);
+            c.GrowsLinearly(small, large, "rectangles");
             return c.Report();
         }
 
@@ -378,8 +377,7 @@ namespace OrlenTests.UI
             Checks c = new Checks();
             long small = ClippablesComeAndGo(c, 1000);
             long large = ClippablesComeAndGo(c, 2000);
-            c.True(small > 0, "the comparisons are counted: " + small);
-            c.True(large <= small * 5 / 2, "twice as many, at most 2.5 times the comparisons: " + small + " then " + large);
+            c.GrowsLinearly(small, large, "comparisons");
             return c.Report();
         }
 

@@ -193,8 +193,7 @@ namespace OrlenTests.UI
             Checks c = new Checks();
             long small = SortChain(c, 300);
             long large = SortChain(c, 600);
-            c.True(small > 0, "the depths are counted: " + small);
-            c.True(large <= small * 5 / 2, "twice the chain, at most 2.5 times the parent reads: " + small + " then " + large);
+            c.GrowsLinearly(small, large, "parent reads");
             c.True(small <= 300, "one parent read a level: " + small);
             return c.Report();
         }
