@@ -15,6 +15,9 @@ protected:
         ASSERT_NE(m_Context, nullptr) << "no headless OpenGL ES context";
         ASSERT_TRUE(m_Context->MakeCurrent());
         gGraphicsCaps.ResetToDefaults();
+        // The process keeps the first layer's tables; each test's layer builds its own from its own
+        // capabilities, whichever level the test before started.
+        EnumTablesGLES::ForgetProcessTables();
         m_Api = std::make_unique<ApiLayerGLES>();
         m_Api->Init(gGraphicsCaps, level);
     }
@@ -23,6 +26,7 @@ protected:
         m_Api.reset();
         m_Context.reset();
         gGraphicsCaps.ResetToDefaults();
+        EnumTablesGLES::ForgetProcessTables();
     }
     GLint GetGLInteger(GLenum name) const
     {
