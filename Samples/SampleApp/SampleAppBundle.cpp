@@ -131,7 +131,8 @@ void MakeMenuScene(SceneBuilder& scene, const AppUI& ui, AudioClip& click, const
             "tertiaryText", aboutLabel).Reference("footerText", footer));
     app.EventSystem();
     AddMenuCanvasShapes(scene, canvas, options);
-    SampleAppShapes::AddMenuShape(app, canvas, options.shapeName, options.shapeSize);
+    for (const SampleBundleOptions::Shape& shape : options.shapes)
+        SampleAppShapes::AddMenuShape(app, canvas, shape.name, shape.size);
 }
 
 // The AR scene's assets in "sharedassets1.assets".
@@ -327,7 +328,8 @@ void MakeArScene(SceneBuilder& scene, const AppUI& ui, ArAssets& assets, WriterO
                       .Reference("effect", sparkles.FindComponentByExactClass(kClassParticleSystem)));
     AddLoadShapes(scene, content, options);
     AddSubEmitterChain(scene, content, assets, options.subEmitterChainLength);
-    SampleAppShapes::AddContentShape(scene, content, options.shapeName, options.shapeSize);
+    for (const SampleBundleOptions::Shape& shape : options.shapes)
+        SampleAppShapes::AddContentShape(scene, content, shape.name, shape.size);
 
     GameObject& canvas = app.Canvas("Canvas", 0);
     MonoBehaviour* hint = app.Text(canvas, "Scan Hint", "Irányítsa a kamerát egy képre", 40, {1, 1, 1, 1});

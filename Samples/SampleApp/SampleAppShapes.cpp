@@ -12,8 +12,6 @@ namespace
 {
 constexpr const char* kChainPrefix = "chain:";
 constexpr const char* kSiblingsPrefix = "siblings:";
-constexpr const char* kLinkName = "Shape Link";
-constexpr const char* kSiblingName = "Shape Sibling";
 
 // Where a stored chain or list of the UI starts: a square in the canvas's lower left quarter.
 constexpr float kShapeSide = 300.0f;
@@ -154,10 +152,11 @@ void AddUIChain(AppSceneWriter& app, GameObject& canvas, const UIChain& chain, i
     GameObject* last = &canvas;
     for (int i = 0; i < depth; ++i)
     {
-        GameObject& level = chain.canvasRenderer ? (chain.canvasGroup ? scene.Make(kLinkName, {"RectTransform", "CanvasGroup", "CanvasRenderer"})
-                                                                      : scene.Make(kLinkName, {"RectTransform", "CanvasRenderer"}))
-                                                 : (chain.canvasGroup ? scene.Make(kLinkName, {"RectTransform", "CanvasGroup"})
-                                                                      : scene.Make(kLinkName, {"RectTransform"}));
+        const char* name = chain.name;
+        GameObject& level = chain.canvasRenderer ? (chain.canvasGroup ? scene.Make(name, {"RectTransform", "CanvasGroup", "CanvasRenderer"})
+                                                                      : scene.Make(name, {"RectTransform", "CanvasRenderer"}))
+                                                 : (chain.canvasGroup ? scene.Make(name, {"RectTransform", "CanvasGroup"})
+                                                                      : scene.Make(name, {"RectTransform"}));
         // As the other stored chains: a square centred on its father's lower left corner.
         Place(level, 0.0f, 0.0f, 0.0f, 0.0f, kLevelSide, kLevelSide);
         for (const char* script : chain.scripts)
@@ -188,10 +187,10 @@ void AddItems(AppSceneWriter& app, GameObject& father, int count)
 
 // A scroll view: its viewport an image clipped by the mask class, its content a vertical layout
 // group growing with its items.
-void AddScrollList(AppSceneWriter& app, GameObject& canvas, const char* maskClass, int count)
+void AddScrollList(AppSceneWriter& app, GameObject& canvas, const char* name, const char* maskClass, int count)
 {
     SceneBuilder& scene = app.m_Scene;
-    GameObject& view = ShapeRoot(app, canvas, "Scroll View", {"RectTransform", "CanvasRenderer"});
+    GameObject& view = ShapeRoot(app, canvas, name, {"RectTransform", "CanvasRenderer"});
     Graphic(app, view, "Image");
     GameObject& viewport = MakeUI(scene, "Viewport", {"RectTransform", "CanvasRenderer"}, view);
     Graphic(app, viewport, "Image");
@@ -218,7 +217,7 @@ void AddScrollList(AppSceneWriter& app, GameObject& canvas, const char* maskClas
 
 void AddLayoutItems(AppSceneWriter& app, GameObject& canvas, int count)
 {
-    GameObject& layout = ShapeRoot(app, canvas, "Layout", {"RectTransform"});
+    GameObject& layout = ShapeRoot(app, canvas, "layoutitems", {"RectTransform"});
     if (MonoBehaviour* group = UIScript(app.m_Scene, layout, "VerticalLayoutGroup"))
         app.Check(ScriptFields(*group).Bool("m_ExpandChildHeight", false));
     AddItems(app, layout, count);
@@ -227,7 +226,7 @@ void AddLayoutItems(AppSceneWriter& app, GameObject& canvas, int count)
 void AddToggles(AppSceneWriter& app, GameObject& canvas, int count)
 {
     SceneBuilder& scene = app.m_Scene;
-    GameObject& groupObject = ShapeRoot(app, canvas, "Toggle Group", {"RectTransform"});
+    GameObject& groupObject = ShapeRoot(app, canvas, "toggles", {"RectTransform"});
     MonoBehaviour* group = UIScript(scene, groupObject, "ToggleGroup");
     if (MonoBehaviour* layout = UIScript(scene, groupObject, "VerticalLayoutGroup"))
         app.Check(ScriptFields(*layout).Bool("m_ExpandChildHeight", false));
@@ -246,11 +245,11 @@ void AddToggles(AppSceneWriter& app, GameObject& canvas, int count)
     }
 }
 
-void AddOverlays(AppSceneWriter& app, int count, bool falling)
+void AddOverlays(AppSceneWriter& app, const char* name, int count, bool falling)
 {
     for (int i = 0; i < count; ++i)
     {
-        GameObject& overlay = app.m_Scene.Make("Overlay", {"RectTransform", "Canvas"});
+        GameObject& overlay = app.m_Scene.Make(name, {"RectTransform", "Canvas"});
         auto& canvas = *static_cast<UI::Canvas*>(overlay.FindComponentByExactClass(kClassCanvas));
         canvas.SetRenderMode(UI::kScreenSpaceOverlay);
         canvas.SetSortingOrder(falling ? count - i : i + 1);
@@ -261,7 +260,7 @@ void AddOverlays(AppSceneWriter& app, int count, bool falling)
 void AddText(AppSceneWriter& app, GameObject& canvas, const char* name, const std::string& text, bool rich)
 {
     GameObject& root = ShapeRoot(app, canvas, name, {"RectTransform"});
-    MonoBehaviour* label = app.Text(root, name, text, 14, {1, 1, 1, 1});
+    MonoBehaviour* label = app.Text(root, "Text", text, 14, {1, 1, 1, 1});
     if (label != nullptr)
         app.Check(ScriptFields(ScriptFields(*label).Get("m_FontSettings")).Bool("m_RichText", rich));
 }
@@ -333,8 +332,11 @@ std::string ShapeProblem(const std::string& name)
 
 void AddMenuShape(AppSceneWriter& app, GameObject& canvas, const std::string& name, int size)
 {
+    // None of a shape is no shape: not even its list's root.
+    if (size <= 0)
+        return;
     if (name == "rectmaskitems" || name == "maskitems")
-        return AddScrollList(app, canvas, name == "maskitems" ? "Mask" : "RectMask2D", size);
+        return AddScrollList(app, canvas, name.c_str(), name == "maskitems" ? "Mask" : "RectMask2D", size);
     if (name == "layoutitems")
         return AddLayoutItems(app, canvas, size);
     for (const UIChain& chain : UIChains())
@@ -343,13 +345,13 @@ void AddMenuShape(AppSceneWriter& app, GameObject& canvas, const std::string& na
     if (name == "toggles")
         return AddToggles(app, canvas, size);
     if (name == "overlays" || name == "overlaysreverse")
-        return AddOverlays(app, size, name == "overlaysreverse");
+        return AddOverlays(app, name.c_str(), size, name == "overlaysreverse");
     if (name == "longtext")
-        return AddText(app, canvas, "Long Text", Letters(size), false);
+        return AddText(app, canvas, "longtext", Letters(size), false);
     if (name == "richtext")
-        return AddText(app, canvas, "Rich Text", Repeated("<b>x</b>", size), true);
+        return AddText(app, canvas, "richtext", Repeated("<b>x</b>", size), true);
     if (name == "richnest")
-        return AddText(app, canvas, "Rich Text", Repeated("<b>", size) + "x" + Repeated("</b>", size), true);
+        return AddText(app, canvas, "richnest", Repeated("<b>", size) + "x" + Repeated("</b>", size), true);
 }
 
 void AddContentShape(SceneBuilder& scene, GameObject& content, const std::string& name, int size)
@@ -361,7 +363,7 @@ void AddContentShape(SceneBuilder& scene, GameObject& content, const std::string
     GameObject* last = &content;
     for (int i = 0; i < size; ++i)
     {
-        GameObject& made = MakeHolder(scene, chain ? kLinkName : kSiblingName, className);
+        GameObject& made = MakeHolder(scene, name.c_str(), className);
         LinkAsLoaded(made, chain ? *last : content);
         last = &made;
     }

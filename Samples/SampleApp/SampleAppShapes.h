@@ -4,25 +4,28 @@
 #include "Samples/SampleApp/SampleAppSceneWriter.h"
 
 // The stored shapes `OrlenSampleData -app -shape <name> <size>` adds to the sample AR app, whose
-// load, frames and quit the benchmarks' sweep times at two sizes. Below the menu's "Canvas" (the
-// overlays at the menu's root):
-// - "rectmaskitems", "maskitems": a scroll view ("Scroll View", its "Viewport" an image with a
-//   RectMask2D or a Mask, its "Content" a VerticalLayoutGroup) over that many "Item" images;
-// - "layoutitems": that many "Item" images under one "Layout" VerticalLayoutGroup;
-// - the chains, each level ("Shape Link") the only child of the one before: "imagechain" (an
+// load, frames and quit the benchmarks' sweep times at two sizes. A shape's first game object (a
+// list's root, every level of a chain, every sibling, every overlay) has the shape's name. Below
+// the menu's "Canvas" (the overlays at the menu's root):
+// - "rectmaskitems", "maskitems": a scroll view (an image with a ScrollRect, its "Viewport" an
+//   image with a RectMask2D or a Mask, its "Content" a VerticalLayoutGroup with a ContentSizeFitter
+//   fitting its height) over that many "Item" images;
+// - "layoutitems": that many "Item" images under one VerticalLayoutGroup;
+// - the chains, each level the only child of the one before: "imagechain" (an
 //   Image), "maskchain" (an Image and a Mask), "rectmaskchain" (an Image and a RectMask2D),
 //   "groupchain" (a CanvasGroup and a CanvasRenderer), "grouponlychain" (a CanvasGroup),
 //   "groupimagechain" (a CanvasGroup and an Image), "layoutchain" (an Image and a
 //   VerticalLayoutGroup), "fitterchain" (a VerticalLayoutGroup and a ContentSizeFitter fitting the
 //   preferred size both ways);
-// - "toggles": that many "Toggle" toggles in one "Toggle Group", the first on;
-// - "overlays", "overlaysreverse": that many "Overlay" canvases at the root, their sort orders
+// - "toggles": that many "Toggle" toggles in one ToggleGroup (with a VerticalLayoutGroup), the
+//   first on;
+// - "overlays", "overlaysreverse": that many overlay canvases at the root, their sort orders
 //   rising or falling in the order stored;
-// - "longtext": a "Long Text" of that many letters; "richtext": a "Rich Text" of that many bold
-//   tags one after the other, "richnest": that many nested.
-// Below the AR scene's "Content", for every component class listed by SampleAppShapeClasses():
-// "chain:<Class>" (a chain that deep of "Shape Link" levels, the class on each) and
-// "siblings:<Class>" (that many "Shape Sibling" children of the content, each with the class).
+// - "longtext": a "Text" of that many letters; "richtext": one of that many bold tags one after
+//   the other, "richnest": that many nested.
+// Below the AR scene's "Content", for every component class SampleAppShapeClasses() lists as
+// writable: "chain:<Class>" (a chain that deep, the class on each level) and "siblings:<Class>"
+// (that many children of the content, each with the class).
 namespace SampleAppShapes
 {
 // The shape names below the menu, in the order above.
@@ -42,7 +45,7 @@ std::vector<ShapeClass> SampleAppShapeClasses();
 std::string ShapeProblem(const std::string& name);
 
 // The shape when it belongs below the menu: its objects under the canvas (or at the root); nothing
-// for any other name. Fails the scene when a script field could not be set.
+// for any other name or a size of 0. Fails the scene when a script field could not be set.
 void AddMenuShape(SampleAppWriting::AppSceneWriter& app, GameObject& canvas, const std::string& name, int size);
 // The shape when it belongs below the AR scene's content; nothing for any other name.
 void AddContentShape(SampleAppWriting::SceneBuilder& scene, GameObject& content, const std::string& name, int size);

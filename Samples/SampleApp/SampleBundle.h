@@ -110,10 +110,14 @@ struct SampleBundleOptions
     // The menu's Start button stores its load of the AR scene this many times in all (at least
     // once): a runaway list of calls, every one a scene load asked for at the tap.
     int startLoadCalls = 1;
-    // One of the stored shapes of SampleAppShapes.h at this size (none when the name is empty):
-    // below the menu's canvas or the AR scene's content.
-    std::string shapeName;
-    int shapeSize = 0;
+    // Stored shapes of SampleAppShapes.h, each by its name at its size: below the menu's canvas or
+    // the AR scene's content.
+    struct Shape
+    {
+        std::string name;
+        int size = 0;
+    };
+    std::vector<Shape> shapes;
 };
 
 // Writes the sample bundle the player runs on until content comes from the real tools; under

@@ -102,10 +102,9 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
             options.subEmitterChainLength = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "-startcalls") == 0 && left >= 1)
             options.startLoadCalls = std::atoi(argv[++i]);
-        else if (std::strcmp(argv[i], "-shape") == 0 && left >= 2 && options.shapeName.empty() && IsCount(argv[i + 2]))
+        else if (std::strcmp(argv[i], "-shape") == 0 && left >= 2 && IsCount(argv[i + 2]))
         {
-            options.shapeName = argv[i + 1];
-            options.shapeSize = std::atoi(argv[i + 2]);
+            options.shapes.push_back({argv[i + 1], std::atoi(argv[i + 2])});
             i += 2;
         }
         else if (std::strcmp(argv[i], "-assembly") == 0 && left >= 1)
@@ -124,7 +123,7 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 
 // OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-gpuskinning]
 // [-contentchain <depth>] [-contentchildren <count>] [-rectchain <depth>] [-canvaschain <depth>] [-rendererchain <depth>]
-// [-subemitterchain <systems>] [-arcameras <count>] [-startcalls <count>] [-shape <name> <size>] [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
+// [-subemitterchain <systems>] [-arcameras <count>] [-startcalls <count>] [-shape <name> <size>]... [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
 // bundle the player runs on (with -bigendian every file in big-endian byte order; -skybox has the
 // first scene's camera clear with a skybox, -cameraskybox with the camera's own Skybox component
 // besides the scene's; -grabpass draws the cube with a grab pass; -timeshader shows the shaders'
@@ -148,9 +147,10 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 // or a canvas renderer on every level; -subemitterchain that many copies of the AR scene's
 // sparkles, each naming the next in all six sub-emitter slots, the first prewarmed; -arcameras that
 // many AR cameras in the AR scene, its own and copies with its AR behaviours; -startcalls has
-// the menu's Start button store its scene load that many times; -shape one stored shape of
-// SampleAppShapes.h at that size (given once; an unknown name or class ends the program with
-// status 2, as a wrong option does). "OrlenSampleData --shapes" lists the shapes.
+// the menu's Start button store its scene load that many times; -shape a stored shape of
+// SampleAppShapes.h at that size (given again, another shape beside it; an unknown name or class
+// ends the program with status 2, as a wrong option does). "OrlenSampleData --shapes" lists the
+// shapes.
 int main(int argc, char** argv)
 {
     SampleBundleOptions options;
@@ -160,7 +160,7 @@ int main(int argc, char** argv)
     if (!askedForShapes && (argc < 2 || argv[1][0] == '-' || !ReadSampleDataOptions(argc, argv, options)))
     {
         std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-floor] [-shadows] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-gpuskinning] [-contentchain <depth>] [-contentchildren <count>] "
-                             "[-rectchain <depth>] [-canvaschain <depth>] [-rendererchain <depth>] [-subemitterchain <systems>] [-arcameras <count>] [-startcalls <count>] [-shape <name> <size>] [-assembly <file.dll>]... "
+                             "[-rectchain <depth>] [-canvaschain <depth>] [-rendererchain <depth>] [-subemitterchain <systems>] [-arcameras <count>] [-startcalls <count>] [-shape <name> <size>]... [-assembly <file.dll>]... "
                              "[-script <assembly file name> <namespace> <class>]...\n");
         return askedForHelp ? 0 : 2;
     }
@@ -174,8 +174,9 @@ int main(int argc, char** argv)
     gGraphicsCaps.hasGrabPass = true;
     // A shape names engine classes, so it is checked once they are registered; only the app has shapes.
     std::string shapeProblem;
-    if (!options.shapeName.empty())
-        shapeProblem = options.app ? SampleAppShapes::ShapeProblem(options.shapeName) : "-shape needs -app: only the app has stored shapes";
+    for (const SampleBundleOptions::Shape& shape : options.shapes)
+        if (shapeProblem.empty())
+            shapeProblem = options.app ? SampleAppShapes::ShapeProblem(shape.name) : "-shape needs -app: only the app has stored shapes";
     if (askedForShapes)
         PrintShapes();
     else if (!shapeProblem.empty())
