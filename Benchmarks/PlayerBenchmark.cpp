@@ -17,7 +17,9 @@
 // below the AR scene's canvas, nested canvases and a chain of canvas renderers below the menu's
 // canvas, a prewarmed chain of sub-emitters (n and n + 1 systems: each naming the next in all six
 // slots) and several AR cameras (over 40 frames: theirs is a cost a frame); the reporter's scaling
-// table shows how each ratio grows a doubling.
+// table shows how each ratio grows a doubling. "LoadAndQuitSweep/<shape>" does the same for every
+// shape the sample-data program writes by name (PlayerSweepShapes.h), on the menu or the AR scene
+// as the shape's place is, each side's peak resident memory beside its time.
 #include "Benchmarks/Common/RatioReporter.h"
 #include <fcntl.h>
 #include <spawn.h>

@@ -173,6 +173,14 @@ void AddUIChain(AppSceneWriter& app, GameObject& canvas, const UIChain& chain, i
     }
 }
 
+// A list item's height as a layout group asks for it: a layout element's (an image without a
+// sprite has no height of its own, and the group sizes its children).
+void ItemHeight(AppSceneWriter& app, GameObject& item)
+{
+    if (MonoBehaviour* element = UIScript(app.m_Scene, item, "LayoutElement"))
+        app.Check(ScriptFields(*element).Float("m_MinHeight", kItemHeight).Float("m_PreferredHeight", kItemHeight));
+}
+
 // That many images below the father, each asking the layout for its height.
 void AddItems(AppSceneWriter& app, GameObject& father, int count)
 {
@@ -181,6 +189,7 @@ void AddItems(AppSceneWriter& app, GameObject& father, int count)
         GameObject& item = app.m_Scene.Make("Item", {"RectTransform", "CanvasRenderer"});
         Place(item, 0.0f, 1.0f, 0.0f, 0.0f, kShapeSide, kItemHeight);
         Graphic(app, item, "Image");
+        ItemHeight(app, item);
         LinkAsLoaded(item, father);
     }
 }
@@ -235,6 +244,7 @@ void AddToggles(AppSceneWriter& app, GameObject& canvas, int count)
         GameObject& toggleObject = scene.Make("Toggle", {"RectTransform", "CanvasRenderer"});
         Place(toggleObject, 0.0f, 1.0f, 0.0f, 0.0f, kShapeSide, kItemHeight);
         MonoBehaviour* image = Graphic(app, toggleObject, "Image");
+        ItemHeight(app, toggleObject);
         // The toggle references its group and its graphic: stored after both.
         MonoBehaviour* toggle = UIScript(scene, toggleObject, "Toggle", kReferencesBehaviours);
         if (toggle == nullptr || group == nullptr || image == nullptr)

@@ -9,16 +9,17 @@
 // the menu's "Canvas" (the overlays at the menu's root):
 // - "rectmaskitems", "maskitems": a scroll view (an image with a ScrollRect, its "Viewport" an
 //   image with a RectMask2D or a Mask, its "Content" a VerticalLayoutGroup with a ContentSizeFitter
-//   fitting its height) over that many "Item" images;
-// - "layoutitems": that many "Item" images under one VerticalLayoutGroup;
+//   fitting its height) over that many "Item" images, each with a LayoutElement asking for its
+//   height (the group sizes its children);
+// - "layoutitems": that many such "Item" images under one VerticalLayoutGroup;
 // - the chains, each level the only child of the one before: "imagechain" (an
 //   Image), "maskchain" (an Image and a Mask), "rectmaskchain" (an Image and a RectMask2D),
 //   "groupchain" (a CanvasGroup and a CanvasRenderer), "grouponlychain" (a CanvasGroup),
 //   "groupimagechain" (a CanvasGroup and an Image), "layoutchain" (an Image and a
 //   VerticalLayoutGroup), "fitterchain" (a VerticalLayoutGroup and a ContentSizeFitter fitting the
 //   preferred size both ways);
-// - "toggles": that many "Toggle" toggles in one ToggleGroup (with a VerticalLayoutGroup), the
-//   first on;
+// - "toggles": that many "Toggle" toggles (an image and a LayoutElement each) in one ToggleGroup
+//   (with a VerticalLayoutGroup), the first on;
 // - "overlays", "overlaysreverse": that many overlay canvases at the root, their sort orders
 //   rising or falling in the order stored;
 // - "longtext": a "Text" of that many letters; "richtext": one of that many bold tags one after

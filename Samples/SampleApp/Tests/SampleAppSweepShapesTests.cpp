@@ -148,16 +148,16 @@ void ExpectMenuLists(GameObject& canvas)
         const std::vector<GameObject*> contents = ChildrenNamed(*viewports[0], "Content");
         ASSERT_EQ(contents.size(), 1u) << shape;
         EXPECT_TRUE(HasScripts(*contents[0], {"VerticalLayoutGroup", "ContentSizeFitter"})) << shape;
-        ExpectItems(*contents[0], "Item", {"Image"}, shape);
+        ExpectItems(*contents[0], "Item", {"Image", "LayoutElement"}, shape);
     }
     const std::vector<GameObject*> layouts = ChildrenNamed(canvas, "layoutitems");
     ASSERT_EQ(layouts.size(), 1u);
     EXPECT_EQ(ScriptsOf(*layouts[0]), std::vector<std::string>{"VerticalLayoutGroup"});
-    ExpectItems(*layouts[0], "Item", {"Image"}, "layoutitems");
+    ExpectItems(*layouts[0], "Item", {"Image", "LayoutElement"}, "layoutitems");
     const std::vector<GameObject*> groups = ChildrenNamed(canvas, "toggles");
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_TRUE(HasScripts(*groups[0], {"ToggleGroup"}));
-    ExpectItems(*groups[0], "Toggle", {"Image", "Toggle"}, "toggles");
+    ExpectItems(*groups[0], "Toggle", {"Image", "LayoutElement", "Toggle"}, "toggles");
     for (const char* shape : {"longtext", "richtext", "richnest"})
     {
         const std::vector<GameObject*> roots = ChildrenNamed(canvas, shape);
