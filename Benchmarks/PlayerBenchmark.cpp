@@ -357,12 +357,40 @@ void MeasureScalingShape(benchmark::State& state, const ScalingShape& shape, boo
     }
 }
 
+// Says which shapes the sample-data program writes that the sweep has no row for (a class added
+// since the table was made), once a run.
+void NoteShapesWithoutRows(const std::filesystem::path& folder)
+{
+    static bool s_Noted = false;
+    if (s_Noted)
+        return;
+    s_Noted = true;
+    const std::string listed = (folder / "Shapes.txt").string();
+    if (RunProgram({ORLEN_SAMPLE_DATA_PATH, "--shapes"}, listed).endedAt <= 0.0)
+        return;
+    FILE* names = std::fopen(listed.c_str(), "r");
+    if (names == nullptr)
+        return;
+    char line[512];
+    while (std::fgets(line, sizeof(line), names) != nullptr)
+    {
+        std::string name(line);
+        name.erase(name.find_last_not_of("\r\n") + 1);
+        if (name.empty() || name[0] == '#')
+            continue;
+        if (std::none_of(std::begin(kSweepShapes), std::end(kSweepShapes), [&name](const SweepShape& shape) { return name == shape.name; }))
+            std::fprintf(stderr, "LoadAndQuitSweep: no row for the shape %s (Benchmarks/PlayerSweepShapes.h)\n", name.c_str());
+    }
+    std::fclose(names);
+}
+
 // The sweep's row at the size given as the benchmark's argument: the app written with the shape
 // (both of the row's sizes at once, when first asked for), its scene loaded, played for
 // kSweepFrames and quit; or the intact app's same scene over as many frames.
 void MeasureSweepShape(benchmark::State& state, const SweepShape& shape, bool intact)
 {
     ScalingBundles& bundles = GetScalingBundles();
+    NoteShapesWithoutRows(bundles.Folder());
     const int size = int(state.range(0));
     std::string bundle = ORLEN_SAMPLE_APP_PATH;
     std::vector<std::string> folders;
