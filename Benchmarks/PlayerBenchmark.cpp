@@ -294,7 +294,8 @@ public:
             if (m_Written.find(bundle) != m_Written.end())
                 continue;
             const std::string managed = std::string(ORLEN_SAMPLE_APP_PATH) + "/Data/Managed/";
-            std::vector<std::string> arguments = {ORLEN_SAMPLE_DATA_PATH, bundle, "-app"};
+            // The intact app's feed copied: rendering it again is most of a write.
+            std::vector<std::string> arguments = {ORLEN_SAMPLE_DATA_PATH, bundle, "-app", "-feedfrom", ORLEN_SAMPLE_APP_PATH};
             arguments.insert(arguments.end(), options.begin(), options.end());
             for (const char* assembly : {"OrlenEngine.dll", "OrlenEngine.UI.dll", "ArKit.dll", "AppScripts.dll"})
                 arguments.insert(arguments.end(), {"-assembly", managed + assembly});

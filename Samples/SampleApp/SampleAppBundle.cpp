@@ -477,7 +477,8 @@ bool WriteSampleAppBundle(const std::string& bundlePath, const SampleBundleOptio
             return false;
         }
     WriterScripting scripting;
-    if (!scripting.Start(managedFolder, assemblyNames) || !WriteSampleAppFeed(dataFolder))
+    if (!scripting.Start(managedFolder, assemblyNames) ||
+        !(options.feedFrom.empty() ? WriteSampleAppFeed(dataFolder) : CopySampleAppFeed(AppendPathName(options.feedFrom, "Data"), dataFolder)))
         return false;
 
     WriterObjects objects;

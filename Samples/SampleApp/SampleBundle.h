@@ -118,6 +118,9 @@ struct SampleBundleOptions
         int size = 0;
     };
     std::vector<Shape> shapes;
+    // The dataset and the camera feed copied from this app folder's "Data" (an app this program
+    // wrote: the same bytes) rather than made again; empty to make them.
+    std::string feedFrom;
 };
 
 // Writes the sample bundle the player runs on until content comes from the real tools; under

@@ -107,6 +107,8 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
             options.shapes.push_back({argv[i + 1], std::atoi(argv[i + 2])});
             i += 2;
         }
+        else if (std::strcmp(argv[i], "-feedfrom") == 0 && left >= 1)
+            options.feedFrom = argv[++i];
         else if (std::strcmp(argv[i], "-assembly") == 0 && left >= 1)
             options.assemblies.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "-script") == 0 && left >= 3)
@@ -123,7 +125,7 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 
 // OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-gpuskinning]
 // [-contentchain <depth>] [-contentchildren <count>] [-rectchain <depth>] [-canvaschain <depth>] [-rendererchain <depth>]
-// [-subemitterchain <systems>] [-arcameras <count>] [-startcalls <count>] [-shape <name> <size>]... [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
+// [-subemitterchain <systems>] [-arcameras <count>] [-startcalls <count>] [-shape <name> <size>]... [-feedfrom <app folder>] [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
 // bundle the player runs on (with -bigendian every file in big-endian byte order; -skybox has the
 // first scene's camera clear with a skybox, -cameraskybox with the camera's own Skybox component
 // besides the scene's; -grabpass draws the cube with a grab pass; -timeshader shows the shaders'
@@ -150,7 +152,9 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 // the menu's Start button store its scene load that many times; -shape a stored shape of
 // SampleAppShapes.h at that size (given again, another shape beside it; an unknown name or class
 // ends the program with status 2, as a wrong option does). "OrlenSampleData --shapes" lists the
-// shapes.
+// shapes. -feedfrom copies the dataset and the camera feed from an app this program wrote before
+// (the same bytes) instead of rendering the feed again: what many copies of the app spend most of
+// their writing on.
 int main(int argc, char** argv)
 {
     SampleBundleOptions options;
@@ -160,7 +164,7 @@ int main(int argc, char** argv)
     if (!askedForShapes && (argc < 2 || argv[1][0] == '-' || !ReadSampleDataOptions(argc, argv, options)))
     {
         std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-floor] [-shadows] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-gpuskinning] [-contentchain <depth>] [-contentchildren <count>] "
-                             "[-rectchain <depth>] [-canvaschain <depth>] [-rendererchain <depth>] [-subemitterchain <systems>] [-arcameras <count>] [-startcalls <count>] [-shape <name> <size>]... [-assembly <file.dll>]... "
+                             "[-rectchain <depth>] [-canvaschain <depth>] [-rendererchain <depth>] [-subemitterchain <systems>] [-arcameras <count>] [-startcalls <count>] [-shape <name> <size>]... [-feedfrom <app folder>] [-assembly <file.dll>]... "
                              "[-script <assembly file name> <namespace> <class>]...\n");
         return askedForHelp ? 0 : 2;
     }

@@ -281,7 +281,7 @@ TEST(SampleAppSweepShapesDeathTest, EveryListedShapeLoadsWhereItsNameSaysAsLarge
         testing::ExitedWithCode(0), "");
 }
 
-TEST(SampleAppSweepShapesTest, WithoutShapesOrWithEveryShapeEmptyTheAppIsTheOneTheBuildWrote)
+TEST(SampleAppSweepShapesTest, WithoutShapesWithEveryShapeEmptyOrWithTheFeedCopiedTheAppIsTheOneTheBuildWrote)
 {
     TemporaryFolder folder;
     const std::string plain = folder.Path() + "/Plain";
@@ -289,7 +289,10 @@ TEST(SampleAppSweepShapesTest, WithoutShapesOrWithEveryShapeEmptyTheAppIsTheOneT
     std::string options;
     for (const std::string& shape : ListedShapes())
         options += " -shape " + shape + " 0";
-    for (const auto& [app, written] : {std::pair{plain, std::string()}, std::pair{empty, options}})
+    // The feed copied from the build's app rather than rendered again: the same files too.
+    const std::string copied = folder.Path() + "/Copied";
+    const std::string feedFrom = std::string(" -feedfrom '") + ORLEN_SAMPLE_APP_PATH + "'";
+    for (const auto& [app, written] : {std::pair{plain, std::string()}, std::pair{empty, options}, std::pair{copied, feedFrom}})
     {
         const ProgramRun run = RunProgram(SampleDataCommand(app, written));
         ASSERT_EQ(run.status, 0) << run.output;
@@ -298,6 +301,7 @@ TEST(SampleAppSweepShapesTest, WithoutShapesOrWithEveryShapeEmptyTheAppIsTheOneT
     ASSERT_FALSE(built.empty());
     EXPECT_TRUE(AppFiles(plain) == built) << "the app written without -shape differs from the build's";
     EXPECT_TRUE(AppFiles(empty) == built) << "the app written with every shape at size 0 differs from the build's";
+    EXPECT_TRUE(AppFiles(copied) == built) << "the app written with the build's feed copied differs from the build's";
 }
 
 TEST(SampleAppSweepShapesTest, AShapeTheProgramCannotWriteIsRefusedWithWhy)
