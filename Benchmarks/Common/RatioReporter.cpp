@@ -125,7 +125,8 @@ void RatioReporter::PrintScalingTable()
                         "and the ratio's growth a doubling of n, (r2/r1)^(1/log2(n2/n1)), which is r2/r1 for n and 2n;\n"
                         "m1, m2 and their growth the same of the peak resident memory where both sides report it; the\n"
                         "goal: a growth of at most %.1fx a doubling, or a ratio of at most %.0fx at the largest size, in\n"
-                        "time and in memory, \"MISS\" where a row does not meet it):\n"
+                        "time and in memory, \"MISS\" where a row does not meet it, \"met (<=10x only)\" where it grows faster\n"
+                        "but stays within the ratio at this size):\n"
                         "  %-50s %8s %8s %8s %8s %11s %7s %7s %11s %s\n",
                         kScalingGoalDoubling, kScalingGoalRatio, "figure", "n1", "r1", "n2", "r2", "a doubling", "m1", "m2", "a doubling",
                         "goal");
@@ -135,16 +136,19 @@ void RatioReporter::PrintScalingTable()
         const auto& [largest, last] = *ratios.rbegin();
         const double doubling = GrowthADoubling(smallest, first.first, largest, last.first);
         bool met = MeetsScalingGoal(doubling, last.first);
+        bool grewPastGoal = doubling > kScalingGoalDoubling;
         std::printf("  %-50s %8lld %7.2fx %8lld %7.2fx %10.2fx", shape.c_str(), smallest, first.first, largest, last.first, doubling);
         if (first.second > 0.0 && last.second > 0.0)
         {
             const double memoryDoubling = GrowthADoubling(smallest, first.second, largest, last.second);
             met = met && MeetsScalingGoal(memoryDoubling, last.second);
+            grewPastGoal = grewPastGoal || memoryDoubling > kScalingGoalDoubling;
             std::printf(" %6.2fx %6.2fx %10.2fx", first.second, last.second, memoryDoubling);
         }
         else
             std::printf(" %7s %7s %11s", "-", "-", "-");
-        std::printf(" %s\n", met ? "met" : "MISS");
+        // Met by the ratio alone: a growth past the goal that a larger size would show.
+        std::printf(" %s\n", !met ? "MISS" : grewPastGoal ? "met (<=10x only)" : "met");
         missed += met ? 0 : 1;
     }
     if (headed)

@@ -17,7 +17,8 @@
 // sides report their peak resident memory (the "peak_MiB" counter), the line has the memory's
 // ratios and growth too. A line whose growth a doubling exceeds kScalingGoalDoubling in time or
 // in memory, and whose ratio at the largest size exceeds kScalingGoalRatio, is marked as missing
-// the goal.
+// the goal; one that grows faster but meets the goal by its ratio alone is marked so too (a larger
+// size would show it).
 inline constexpr double kScalingGoalDoubling = 2.3;
 inline constexpr double kScalingGoalRatio = 10.0;
 class RatioReporter : public benchmark::ConsoleReporter
