@@ -114,7 +114,8 @@ void LogMessageFormatAndDispatch(const char* message, const char* text1, const c
     const char* fileName = file ? file : "";
     const int channel = ConsoleChannelForMode(mode);
     if (errorNumber != 0)
-        WriteConsole(channel, "%s\n%s \n(Error: %i Filename: %s Line: %i)\n\n", messageText, trace, errorNumber, fileName, line);
+        WriteConsole(channel, "%s\n%s \n(Error: %i Filename: %s Line: %i)\n\n", messageText, trace, errorNumber, fileName,
+                     line);
     else
         WriteConsole(channel, "%s\n%s \n(Filename: %s Line: %i)\n\n", messageText, trace, fileName, line);
 }

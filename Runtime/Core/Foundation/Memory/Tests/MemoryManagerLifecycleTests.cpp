@@ -209,6 +209,25 @@ TEST(MemoryManagerLifecycleDeathTest, AFailedAllocationEndsTheProcessAfterItsRep
     }
 }
 
+// A listener the report reaches can tell it is inside one (the scripts' callback, which would
+// allocate managed strings, stays out); the report over, it is not.
+TEST_F(MemoryManagerLifecycle, ListenersOfTheReportKnowTheyAreInsideIt)
+{
+    Initialize();
+    static bool s_SeenInside;
+    s_SeenInside = false;
+    const LogCallbackHook kept = GetLogCallbackHook();
+    SetLogCallbackHook([](const char*, const char*, LogType, bool) { s_SeenInside = MemoryManager::IsReportingOutOfMemory(); });
+    memory.lowLevel.RefuseFrom(0);
+    LogCapture capture;
+    EXPECT_EQ(nullptr, Manager().Allocate(1 << 20, 16, kMemTexture, 0, "TextureLoader.cpp", 42));
+    memory.lowLevel.RefuseNothing();
+    SetLogCallbackHook(kept);
+    EXPECT_TRUE(s_SeenInside);
+    EXPECT_FALSE(MemoryManager::IsReportingOutOfMemory());
+    EXPECT_EQ(1u, capture.Entries().size());
+}
+
 TEST_F(MemoryManagerLifecycle, SilentFailureNeitherPrintsNorLogs)
 {
     Initialize();
