@@ -90,6 +90,9 @@ bool ReadDocumentFile(const std::string& path, nlohmann::json& values)
         SayRefused(path, "nests deeper than " + std::to_string(UserDefaults::kMaxNestingDepth) + " levels");
         return false;
     }
+    // An empty file holds nothing to lose (nor does one of space alone): it reads as empty defaults.
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        return true;
     nlohmann::json parsed;
     try
     {

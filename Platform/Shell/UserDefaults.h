@@ -13,7 +13,8 @@ namespace plat
 // A file that is there but is refused -- it cannot be read (a folder in its place), nests deeper
 // than kMaxNestingDepth, does not parse as JSON or holds no object at its root -- is said in one
 // message naming it and why (SystemLog): it reads as empty and is never rewritten, so what it holds
-// stays as it was (writes then keep their values in memory only).
+// stays as it was (writes then keep their values in memory only). An empty file (or one of space
+// alone) holds nothing to lose: it reads as empty and is written over.
 // Safe on any thread.
 class UserDefaults
 {
