@@ -113,10 +113,13 @@ std::shared_ptr<const DataAsset> Bundle::LoadDataAsset(const std::string& name)
     if (read == FileOpening::kOpened)
         return std::make_shared<const DataAsset>(std::move(bytes));
     // Every open, size and existence query loads the asset: its refusal is said once.
-    if (read == FileOpening::kRefused && [&] {
-            std::lock_guard<std::mutex> lock(m_Lock);
-            return m_RefusedAssetsSaid.insert(name).second;
-        }())
+    bool firstRefusal = false;
+    if (read == FileOpening::kRefused)
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        firstRefusal = m_RefusedAssetsSaid.insert(name).second;
+    }
+    if (firstRefusal)
         SystemLog(("Data asset '" + path + "' cannot be read (" + why + "); it is taken as missing.").c_str());
     return nullptr;
 }
