@@ -852,6 +852,8 @@ TEST_F(UIEventSystem, TheArKitReportsStartUpAndStartsAndTheCameraOptionsApplyOnc
     EXPECT_EQ(log.CountContaining("AR start-up failed (-2): image sequence: none of the 1 images in "), 1) << log.Console();
     EXPECT_EQ(log.CountContaining("is neither a PNG nor a JPEG image"), 1) << "the refusal names the file, once: " << log.Console();
     EXPECT_EQ(log.Count("AR start-up error: The camera setting names no known camera."), 2) << "not after the refusal: " << log.Console();
+    EXPECT_EQ(RunCase("ArKitCases", "ADatasetNameThatIsNotUtf8IsSaidWithItsBytesEscaped"), "");
+    EXPECT_EQ(log.Count("AR start-up failed (-5): dataset: target 'Post\\xFFer' has no data"), 1) << log.Console();
     EXPECT_EQ(RunCase("ArKitCases", "StartedCallbacksRunAtEachStartAndTheCameraOptionsOnlyAtTheFirst"), "");
     EXPECT_EQ(log.Count("Toggle torch on succeeded"), 2) << "the first start and the first toggle: " << log.Console();
     EXPECT_EQ(RunCase("ArKitCases", "NoPixelFormatSetsOnlyTorchAndFocus"), "");
