@@ -79,7 +79,7 @@ private:
     mutable int m_SortingOrderBound = std::numeric_limits<int>::min();
     mutable bool m_SortPending = false;
     // Canvases added but not yet placed, in the order they came (null where one was taken out),
-    // and each one's place in it; each also waits in m_Canvases' stead, not in it.
+    // and each one's place in it; none of them is in m_Canvases or m_Places until placed.
     struct PendingCanvas
     {
         Canvas* canvas;
