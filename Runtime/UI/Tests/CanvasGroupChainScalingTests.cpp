@@ -103,7 +103,7 @@ protected:
         };
         int level = 0;
         std::vector<Object*> loaded;
-        GameObject& head = MakeStoredChain(top.GetGameObject(), depth, "Level", loaded, [&](GameObject& gameObject, std::vector<Object*>& objects) {
+        const auto addLevelComponents = [&](GameObject& gameObject, std::vector<Object*>& objects) {
             auto* group = static_cast<CanvasGroup*>(CreateObjectOfClass(CanvasGroup::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
             group->Reset();
             if (level < shape.topFadedLevels)
@@ -111,12 +111,14 @@ protected:
             AttachAsLoaded(gameObject, *group, objects);
             if (shape.rendererPerLevel)
             {
-                auto* renderer = static_cast<CanvasRenderer*>(CreateObjectOfClass(CanvasRenderer::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+                auto* renderer =
+                    static_cast<CanvasRenderer*>(CreateObjectOfClass(CanvasRenderer::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
                 renderer->Reset();
                 AttachAsLoaded(gameObject, *renderer, objects);
             }
             ++level;
-        });
+        };
+        GameObject& head = MakeStoredChain(top.GetGameObject(), depth, "Level", loaded, addLevelComponents);
         measure(kGroupLoadAwake, [&loaded] {
             AwakeAfterLoadQueue queue(kMemDefault);
             for (Object* object : loaded)

@@ -36,10 +36,13 @@ enum ListingPhase
     kOverlayList,
     kOverlayRead,
     kOverlayTakeOutAndListMore,
+    kOverlaySetOrderWhileWaiting,
     kListingPhaseCount,
 };
 const char* const kListingPhaseNames[kListingPhaseCount] = {"each activated", "the list read",
-                                                            "every fifth deactivated, half as many more activated"};
+                                                            "every fifth deactivated, half as many more activated",
+                                                            "a listed canvas's order set while more wait"};
+constexpr int kLateCanvases = 10;
 
 // Every seventh canvas is a world canvas, which always goes last.
 bool IsWorldCanvas(int i)
@@ -61,6 +64,26 @@ protected:
         const auto after = std::find_if(m_Model.begin(), m_Model.end(),
                                         [&canvas](const Canvas* listed) { return listed->GetSortingOrder() > canvas.GetSortingOrder(); });
         m_Model.insert(after, &canvas);
+    }
+
+    // What the sort a set order asks for does: the overlays take the overlays' places in the list,
+    // in sorting order, equal orders in the order they were.
+    void SortModel()
+    {
+        std::vector<size_t> places;
+        std::vector<Canvas*> overlays;
+        for (size_t i = 0; i < m_Model.size(); ++i)
+        {
+            if (m_Model[i]->GetRenderMode() == kScreenSpaceOverlay)
+            {
+                places.push_back(i);
+                overlays.push_back(m_Model[i]);
+            }
+        }
+        std::stable_sort(overlays.begin(), overlays.end(),
+                         [](const Canvas* a, const Canvas* b) { return a->GetSortingOrder() < b->GetSortingOrder(); });
+        for (size_t i = 0; i < places.size(); ++i)
+            m_Model[places[i]] = overlays[i];
     }
 
     // Made with its order, not yet active, as a load leaves it (the sort that setting its order
@@ -107,6 +130,8 @@ protected:
         std::vector<GameObject*> canvases;
         for (int i = 0; i < count + count / 2; ++i)
             canvases.push_back(&MakeRootCanvas(i, shape.order(i < count ? i : i - count / 2, count)));
+        for (int i = 0; i < kLateCanvases; ++i)
+            canvases.push_back(&MakeRootCanvas(count + count / 2 + i, shape.order(count - 1 - i, count)));
         GetCanvasRegistryPtr()->GetCanvases();
         measure(kOverlayList, [&] {
             for (int i = 0; i < count; ++i)
@@ -135,6 +160,16 @@ protected:
             GetCanvasRegistryPtr()->GetCanvases();
         });
         EXPECT_EQ(CountPlacesNotAsModelled(), 0u) << "after taking out and listing more";
+        measure(kOverlaySetOrderWhileWaiting, [&] {
+            for (int i = 0; i < kLateCanvases; ++i)
+                Activate(*canvases[size_t(count + count / 2 + i)]);
+            // Placed where they waited to go, among the orders as they were; then sorted anew.
+            auto& listed = *static_cast<Canvas*>(canvases[2]->FindComponentByExactClass(Canvas::kClassID));
+            listed.SetSortingOrder(shape.order(count / 2, count));
+            SortModel();
+            GetCanvasRegistryPtr()->GetCanvases();
+        });
+        EXPECT_EQ(CountPlacesNotAsModelled(), 0u) << "after an order was set while canvases waited";
         return steps;
     }
 
@@ -156,5 +191,31 @@ TEST_F(OverlayCanvasListingTest, ListingRootCanvasesInAnyOrderCostsStepsLinearIn
             ExpectStepsGrowLinearly(single[size_t(phase)], twice[size_t(phase)], kCount, "canvases");
         }
     }
+    // An overlay placed before a world canvas sorting after it keeps that place when the world
+    // canvas's order then drops below its own (no sort is asked for a world canvas).
+    m_Scene = std::make_unique<SceneBuilder>();
+    m_Model.clear();
+    GameObject& overlay = MakeRootCanvas(0, 5);
+    GameObject& world = MakeRootCanvas(3, 10);
+    GameObject& waiting = MakeRootCanvas(1, 7);
+    GetCanvasRegistryPtr()->GetCanvases();
+    for (GameObject* gameObject : {&overlay, &world, &waiting})
+        Activate(*gameObject);
+    static_cast<Canvas*>(world.FindComponentByExactClass(Canvas::kClassID))->SetSortingOrder(0);
+    EXPECT_EQ(CountPlacesNotAsModelled(), 0u) << "a world canvas's order set while an overlay waited";
+
+    // An overlay that waits to go before the canvas sorting after it keeps its place before the
+    // world canvas after that one when that canvas is then taken out.
+    m_Scene = std::make_unique<SceneBuilder>();
+    m_Model.clear();
+    GameObject& after = MakeRootCanvas(0, 10);
+    GameObject& worldAfter = MakeRootCanvas(3, 3);
+    GameObject& before = MakeRootCanvas(1, 5);
+    GetCanvasRegistryPtr()->GetCanvases();
+    for (GameObject* gameObject : {&after, &worldAfter, &before})
+        Activate(*gameObject);
+    after.Deactivate(kDeactivateNormal);
+    m_Model.erase(std::find(m_Model.begin(), m_Model.end(), static_cast<Canvas*>(after.FindComponentByExactClass(Canvas::kClassID))));
+    EXPECT_EQ(CountPlacesNotAsModelled(), 0u) << "a canvas taken out while an overlay waited before it";
 }
 } // namespace UI
