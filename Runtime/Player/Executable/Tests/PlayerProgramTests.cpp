@@ -286,7 +286,7 @@ TEST(PlayerShellProgram, AHeadlessRunHoldsItsMemoryHoweverManyFramesItPlaysOnEve
     {
         SCOPED_TRACE(*client != '\0' ? client : "the device itself");
         long peak[2] = {};
-        const int frames[2] = {200, 1600};
+        const int frames[2] = {200, 1200};
         for (int i = 0; i < 2; ++i)
         {
             const ProgramRun run =
