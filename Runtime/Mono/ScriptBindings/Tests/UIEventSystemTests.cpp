@@ -44,6 +44,7 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Foundation/StepGrowth.h"
 #include "Runtime/Testing/Platform/TemporaryFolder.h"
 #include "Runtime/Testing/Scripting/ManagedCaseTables.h"
 #include "Runtime/Testing/Scripting/ScriptsAddedScope.h"
@@ -732,6 +733,50 @@ TEST_F(UIEventSystem, NestedRectMasksClipInStepsLinearInTheirChain)
     const uint64_t large = GetParentSearchVisitCount() - before;
     EXPECT_LE(large * 2, small * 5) << small << " parent searches for 100 levels, " << large << " for 200";
     EXPECT_EQ(RunCase("NestedRectMaskCases", "NestedRectMasksTakeEachRectangleIntoTheCanvasOnceAPass"), "") << log.Console();
+}
+
+// The component searches (objects looked at, result slots written) of masked shapes at a size
+// and at twice it: a list under one mask switched on after its items, and chains with a graphic
+// and a mask on every level, switched on as a stored scene is, moved, and a mask switched off and
+// on again.
+TEST_F(UIEventSystem, MaskedListsAndChainsSearchInStepsLinearInThem)
+{
+    LogCapture log;
+    const struct
+    {
+        const char* small;
+        const char* large;
+        int size;
+        const char* unit;
+    } shapes[] = {
+        {"ARectMaskedListOf500", "ARectMaskedListOf1000", 500, "items under a RectMask2D"},
+        {"AStencilMaskedListOf500", "AStencilMaskedListOf1000", 500, "items under a Mask"},
+        {"AChainOf200Images", "AChainOf400Images", 200, "levels with a graphic"},
+        {"AChainOf200RectMasks", "AChainOf400RectMasks", 200, "levels with a graphic and a RectMask2D"},
+        {"AChainOf200Masks", "AChainOf400Masks", 200, "levels with a graphic and a Mask"},
+    };
+    for (const auto& shape : shapes)
+    {
+        uint64_t before = GetComponentSearchStepCount();
+        EXPECT_EQ(RunCase("MaskShapeCases", shape.small), "") << log.Console();
+        const uint64_t small = GetComponentSearchStepCount() - before;
+        before = GetComponentSearchStepCount();
+        EXPECT_EQ(RunCase("MaskShapeCases", shape.large), "") << log.Console();
+        const uint64_t large = GetComponentSearchStepCount() - before;
+        EXPECT_GT(small, 0u) << shape.unit;
+        ExpectStepsGrowLinearly(small, large, shape.size, shape.unit, "search steps");
+    }
+    EXPECT_EQ(RunCase("MaskShapeCases", "AChainOfRectMasksClipsInRectanglesLinearInIt"), "") << log.Console();
+}
+
+// A pooled list filled by one search over 2,000 children, then used for each child's own search:
+// each of those costs what it finds, not the list's capacity.
+TEST_F(UIEventSystem, APooledListKeepsNoCostOfItsLargestSearch)
+{
+    LogCapture log;
+    const uint64_t before = GetComponentSearchStepCount();
+    EXPECT_EQ(RunCase("MaskShapeCases", "ScratchListsSearchedOftenAfterOneLargeSearch"), "") << log.Console();
+    EXPECT_LE(GetComponentSearchStepCount() - before, 10u * 2000u);
 }
 
 TEST_F(UIEventSystem, RectMasksHoldManyClippablesInTheOrderTheyCame)
