@@ -233,9 +233,14 @@ uint64_t GetParentSearchVisitCount()
     return s_ParentSearchVisits;
 }
 
-uint64_t GetComponentSearchStepCount()
+uint64_t GetComponentSearchVisitCount()
 {
-    return s_ObjectsSearched + s_ResultSlotsWritten;
+    return s_ObjectsSearched;
+}
+
+uint64_t GetResultListSlotWriteCount()
+{
+    return s_ResultSlotsWritten;
 }
 
 ScriptingObjectPtr FindComponentsOfType(const ComponentQuery& query)

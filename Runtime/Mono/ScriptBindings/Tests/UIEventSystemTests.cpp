@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include "Platform/ARTracking/KitSession.h"
 #include "Platform/ARTracking/PluginLayer.h"
@@ -757,14 +758,18 @@ TEST_F(UIEventSystem, MaskedListsAndChainsSearchInStepsLinearInThem)
     };
     for (const auto& shape : shapes)
     {
-        uint64_t before = GetComponentSearchStepCount();
+        const auto counts = [] { return std::make_pair(GetComponentSearchVisitCount(), GetResultListSlotWriteCount()); };
+        auto before = counts();
         EXPECT_EQ(RunCase("MaskShapeCases", shape.small), "") << log.Console();
-        const uint64_t small = GetComponentSearchStepCount() - before;
-        before = GetComponentSearchStepCount();
+        auto after = counts();
+        const uint64_t smallVisits = after.first - before.first;
+        const uint64_t smallSlots = after.second - before.second;
+        before = counts();
         EXPECT_EQ(RunCase("MaskShapeCases", shape.large), "") << log.Console();
-        const uint64_t large = GetComponentSearchStepCount() - before;
-        EXPECT_GT(small, 0u) << shape.unit;
-        ExpectStepsGrowLinearly(small, large, shape.size, shape.unit, "search steps");
+        after = counts();
+        EXPECT_GT(smallVisits, 0u) << shape.unit;
+        ExpectStepsGrowLinearly(smallVisits, after.first - before.first, shape.size, shape.unit, "objects searched");
+        ExpectStepsGrowLinearly(smallSlots, after.second - before.second, shape.size, shape.unit, "result slots written");
     }
     EXPECT_EQ(RunCase("MaskShapeCases", "AChainOfRectMasksClipsInRectanglesLinearInIt"), "") << log.Console();
 }
@@ -774,9 +779,9 @@ TEST_F(UIEventSystem, MaskedListsAndChainsSearchInStepsLinearInThem)
 TEST_F(UIEventSystem, APooledListKeepsNoCostOfItsLargestSearch)
 {
     LogCapture log;
-    const uint64_t before = GetComponentSearchStepCount();
+    const uint64_t before = GetResultListSlotWriteCount();
     EXPECT_EQ(RunCase("MaskShapeCases", "ScratchListsSearchedOftenAfterOneLargeSearch"), "") << log.Console();
-    EXPECT_LE(GetComponentSearchStepCount() - before, 10u * 2000u);
+    EXPECT_LE(GetResultListSlotWriteCount() - before, 10u * 2000u);
 }
 
 TEST_F(UIEventSystem, RectMasksHoldManyClippablesInTheOrderTheyCame)
