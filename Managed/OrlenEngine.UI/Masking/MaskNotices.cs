@@ -15,7 +15,10 @@ namespace OrlenEngine.UI
 
         private static readonly SubtreeNotices s_RectMasks = new SubtreeNotices();
         private static readonly SubtreeNotices s_StencilMasks = new SubtreeNotices();
-        private static readonly UniqueIndexedList<IRectClippable> s_Clippables = new UniqueIndexedList<IRectClippable>();
+        // The clippables still to be told, in the order they came; one told and made stale again
+        // comes again.
+        private static readonly List<IRectClippable> s_Clippables = new List<IRectClippable>();
+        private static readonly HashSet<IRectClippable> s_Waiting = new HashSet<IRectClippable>();
         private static readonly List<Component> s_Found = new List<Component>();
         private static bool s_TellingClippables;
         private static bool s_TellingStencil;
@@ -28,7 +31,7 @@ namespace OrlenEngine.UI
 
         internal static void ClipParentStale(IRectClippable clippable)
         {
-            if (clippable != null)
+            if (clippable != null && s_Waiting.Add(clippable))
                 s_Clippables.Add(clippable);
         }
 
@@ -46,27 +49,32 @@ namespace OrlenEngine.UI
             MaskSearchPass.Begin();
             try
             {
-                s_RectMasks.Collect(s_Found);
-                for (int i = 0; i < s_Found.Count; ++i)
+                // A clippable told may make others stale, or switch a mask on or off; they are told
+                // in this same flush.
+                int told = 0;
+                while (told < s_Clippables.Count || s_RectMasks.pending)
                 {
-                    IRectClippable clippable = s_Found[i] as IRectClippable;
-                    if (clippable != null)
-                        s_Clippables.Add(clippable);
-                }
-                s_Found.Clear();
-                // A clippable told may make others stale; they are told in this same walk.
-                for (int i = 0; i < s_Clippables.Count; ++i)
-                {
-                    IRectClippable clippable = s_Clippables[i];
-                    Object asObject = clippable as Object;
-                    if (!ReferenceEquals(asObject, null) && asObject == null)
-                        continue;
-                    clippable.RefreshClipParent();
+                    s_RectMasks.Collect(s_Found);
+                    for (int i = 0; i < s_Found.Count; ++i)
+                    {
+                        ClipParentStale(s_Found[i] as IRectClippable);
+                    }
+                    s_Found.Clear();
+                    for (; told < s_Clippables.Count && !s_RectMasks.pending; ++told)
+                    {
+                        IRectClippable clippable = s_Clippables[told];
+                        s_Waiting.Remove(clippable);
+                        Object asObject = clippable as Object;
+                        if (!ReferenceEquals(asObject, null) && asObject == null)
+                            continue;
+                        clippable.RefreshClipParent();
+                    }
                 }
             }
             finally
             {
                 s_Clippables.Clear();
+                s_Waiting.Clear();
                 s_Found.Clear();
                 MaskSearchPass.End();
                 s_TellingClippables = false;

@@ -639,6 +639,54 @@ namespace OrlenTests.UI
         }
     }
 
+    // Clip parents and stencil depths read straight after a change, before the canvas update.
+    public static class MaskChangeCases
+    {
+        public static string ClipParentsAndDepthsFollowEveryChangeAtOnce()
+        {
+            Checks c = new Checks();
+            Material baseMaterial = UIScene.StencilMaterial();
+            using (TestScene scene = new TestScene())
+            {
+                Canvas canvas = scene.MakeCanvas("Canvas", RenderMode.WorldSpace, new Vector2(100, 100));
+                RectMask2D outer = scene.MakeRect("Outer", canvas.transform, new Vector2(50, 50)).gameObject.AddComponent<RectMask2D>();
+                RectTransform innerRect = scene.MakeRect("Inner", outer.transform, new Vector2(20, 20));
+                RectMask2D inner = innerRect.gameObject.AddComponent<RectMask2D>();
+                PlainMaskable leaf = UIScene.Graphic<PlainMaskable>(scene, "Leaf", innerRect, new Vector2(5, 5));
+                c.True(leaf.clipParent == inner, "a new graphic is clipped by the mask above it at once");
+                UIScene.Settle();
+                Object.DestroyImmediate(inner);
+                c.True(leaf.clipParent == outer, "its mask destroyed, the next one up");
+                c.Same(1, outer.clippableCount, "which holds it");
+                RectMask2D again = innerRect.gameObject.AddComponent<RectMask2D>();
+                c.True(leaf.clipParent == again, "a mask added between takes it");
+                again.enabled = false;
+                UIScene.Settle();
+                c.True(leaf.clipParent == outer && again.clippableCount == 0, "and gives it back when switched off");
+                leaf.transform.SetParent(canvas.transform, false);
+                c.True(leaf.clipParent == null && outer.clippableCount == 0, "moved out from under every mask: none");
+                leaf.transform.SetParent(innerRect, false);
+                innerRect.gameObject.SetActive(false);
+                again.enabled = true;
+                innerRect.gameObject.SetActive(true);
+                c.True(leaf.clipParent == again, "a subtree switched off and on with its mask");
+
+                PlainMaskable maskGraphic = UIScene.Graphic<PlainMaskable>(scene, "Stencil", canvas.transform, new Vector2(30, 30));
+                maskGraphic.material = baseMaterial;
+                Mask mask = maskGraphic.gameObject.AddComponent<Mask>();
+                PlainMaskable masked = UIScene.Graphic<PlainMaskable>(scene, "Masked", maskGraphic.transform, new Vector2(5, 5));
+                masked.material = baseMaterial;
+                c.True(masked.GetRenderMaterial() != baseMaterial && masked.stencilDepth == 1, "below a mask: one bit, before the update");
+                Object.DestroyImmediate(mask);
+                c.True(masked.GetRenderMaterial() == baseMaterial && masked.stencilDepth == 0, "the mask destroyed: none, before the update");
+                UIScene.Settle();
+            }
+            c.Same(0, StencilMaterialCache.liveVariantCount, "variants left");
+            Object.DestroyImmediate(baseMaterial);
+            return c.Report();
+        }
+    }
+
     // Notes its number when clipped, in one list shared by all.
     public class ProbeClippable : ClippableStub
     {

@@ -718,6 +718,7 @@ TEST_F(UIEventSystem, StencilMasksShareCountedVariantsAndRectMasksClipAndCull)
     EXPECT_EQ(log.Count("Material Plain doesn't have _Stencil property"), 1) << log.Console();
     EXPECT_EQ(RunCase("MaskingCases", "RectanglesIntersectTouchOrMiss"), "") << log.Console();
     EXPECT_EQ(RunCase("MaskingCases", "RectMasksClipToTheirChainAndCullWhatLiesOutside"), "") << log.Console();
+    EXPECT_EQ(RunCase("MaskChangeCases", "ClipParentsAndDepthsFollowEveryChangeAtOnce"), "") << log.Console();
 }
 
 // A rect mask on every level of a chain: the searches up the parents for the masks' canvases, at
