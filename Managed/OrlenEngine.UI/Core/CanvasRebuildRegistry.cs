@@ -125,6 +125,14 @@ namespace OrlenEngine.UI
             DropInvalid(m_GraphicQueue, false);
             try
             {
+                MaskNotices.Flush();
+            }
+            catch (Exception e)
+            {
+                Debug.LogException(e);
+            }
+            try
+            {
                 m_LayoutRebuilding = true;
                 SortByDepth(m_LayoutQueue);
                 for (int stage = (int)RebuildStage.BeforeLayout; stage <= (int)RebuildStage.AfterLayout; stage++)
@@ -140,6 +148,8 @@ namespace OrlenEngine.UI
 
             RectClipperRegistry.ClipAll();
 
+            // The masks' searches of the graphics rebuilt keep each level's answer for the others.
+            MaskSearchPass.Begin();
             try
             {
                 m_GraphicRebuilding = true;
@@ -152,6 +162,7 @@ namespace OrlenEngine.UI
             finally
             {
                 m_GraphicRebuilding = false;
+                MaskSearchPass.End();
             }
         }
 
