@@ -130,6 +130,7 @@ bool Transform::SetParent(Transform* newFather, int options)
     if (newFather != nullptr)
         newFather->m_Children.push_back(this);
     m_Father = newFather;
+    WorldPosesChanged();
 
     uint32_t mask;
     if (keepWorldPose)
