@@ -177,6 +177,9 @@ public:
     Transform& GetRoot();
     // True when other is this transform or one of its ancestors.
     bool IsChildOf(const Transform& other) const;
+    // The transforms IsChildOf passed in this process so far: tests hold the re-parenting's loop
+    // check to a count that does not grow with the new father's depth.
+    static uint64_t GetAncestorCheckStepCount();
     int GetChildrenCount() const { return static_cast<int>(m_Children.size()); }
     // Transforms that exist now, on any thread. No walk of a tree passes more of them, so it bounds
     // the walks that could meet a loop made at run time.
