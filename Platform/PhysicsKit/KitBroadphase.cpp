@@ -4,19 +4,18 @@ namespace physicskit
 {
 namespace
 {
-// Pairs a moved static object with the movers whose current volume meets its own, as the plain
-// broadphase's tree walk does (the other proxy first, the moved one second).
+// As the plain broadphase's tree walk pairs them: the other proxy first, the static one second.
 struct MoverPairs : btDbvt::ICollide
 {
     btDbvtBroadphase& broadphase;
-    btDbvtProxy& moved;
-    MoverPairs(btDbvtBroadphase& broadphase_, btDbvtProxy& moved_) : broadphase(broadphase_), moved(moved_) {}
+    btDbvtProxy& proxy;
+    MoverPairs(btDbvtBroadphase& broadphase_, btDbvtProxy& proxy_) : broadphase(broadphase_), proxy(proxy_) {}
     void Process(const btDbvtNode* leaf) override
     {
         btDbvtProxy* other = static_cast<btDbvtProxy*>(leaf->data);
-        if (!Intersect(other->leaf->volume, moved.leaf->volume))
+        if (!Intersect(other->leaf->volume, proxy.leaf->volume))
             return;
-        broadphase.m_paircache->addOverlappingPair(other, &moved);
+        broadphase.m_paircache->addOverlappingPair(other, &proxy);
         ++broadphase.m_newpairs;
     }
 };
@@ -24,13 +23,29 @@ struct MoverPairs : btDbvt::ICollide
 
 KitBroadphase::~KitBroadphase() = default;
 
+void KitBroadphase::PairWithMovers(btDbvtProxy& proxy)
+{
+    MoverPairs pairs(*this, proxy);
+    m_movers.collideTV(m_movers.m_root, proxy.leaf->volume, pairs);
+}
+
 btBroadphaseProxy* KitBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
                                               int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher)
 {
+    if (!m_isStatic(userPtr))
+    {
+        btBroadphaseProxy* proxy =
+            btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup, collisionFilterMask, dispatcher);
+        m_moverLeaves[proxy] = m_movers.insert(static_cast<btDbvtProxy*>(proxy)->leaf->volume, proxy);
+        return proxy;
+    }
+    // Entered in the trees without their walk for pairs; the movers' tree gives them.
+    const bool deferred = m_deferedcollide;
+    m_deferedcollide = true;
     btBroadphaseProxy* proxy =
         btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup, collisionFilterMask, dispatcher);
-    if (!m_isStatic(*proxy))
-        m_moverLeaves[proxy] = m_movers.insert(static_cast<btDbvtProxy*>(proxy)->leaf->volume, proxy);
+    m_deferedcollide = deferred;
+    PairWithMovers(*static_cast<btDbvtProxy*>(proxy));
     return proxy;
 }
 
@@ -54,12 +69,52 @@ void KitBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, 
         m_movers.update(found->second, volume);
         return;
     }
-    // The trees take the new volume without their walk for pairs; the movers' tree gives them.
-    const bool deferred = m_deferedcollide;
-    m_deferedcollide = true;
-    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
-    m_deferedcollide = deferred;
-    MoverPairs pairs(*this, moved);
-    m_movers.collideTV(m_movers.m_root, moved.leaf->volume, pairs);
+    moved.m_aabbMin = aabbMin;
+    moved.m_aabbMax = aabbMax;
+    moved.leaf->volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    // Content moved as a whole moves its colliders alike: after the first, an ancestor soon holds
+    // the new volume already.
+    for (btDbvtNode* node = moved.leaf->parent; node != nullptr && !node->volume.Contain(moved.leaf->volume); node = node->parent)
+    {
+        ++m_staticMoveSteps;
+        Merge(node->volume, moved.leaf->volume, node->volume);
+    }
+    m_staticsMoved = true;
+    m_needcleanup = true;
+    PairWithMovers(moved);
+}
+
+void KitBroadphase::TightenVolumes(btDbvt& tree)
+{
+    if (tree.m_root == nullptr)
+        return;
+    m_walk.clear();
+    m_walk.emplace_back(tree.m_root, false);
+    while (!m_walk.empty())
+    {
+        auto [node, childrenDone] = m_walk.back();
+        m_walk.pop_back();
+        if (node->isleaf())
+            continue;
+        if (childrenDone)
+        {
+            Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);
+            continue;
+        }
+        m_walk.emplace_back(node, true);
+        m_walk.emplace_back(node->childs[0], false);
+        m_walk.emplace_back(node->childs[1], false);
+    }
+}
+
+void KitBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher)
+{
+    if (m_staticsMoved)
+    {
+        TightenVolumes(m_sets[0]);
+        TightenVolumes(m_sets[1]);
+        m_staticsMoved = false;
+    }
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
 }
 } // namespace physicskit

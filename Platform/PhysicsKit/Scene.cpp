@@ -48,9 +48,9 @@ btCollisionObject* CollisionObjectOf(const PxShape& shape)
     return dynamic != nullptr ? PxActorAccess::Body(*dynamic) : nullptr;
 }
 
-bool IsStaticActorsObject(const btBroadphaseProxy& proxy)
+bool IsStaticActorsObject(const void* clientObject)
 {
-    return ActorOf(*static_cast<const btCollisionObject*>(proxy.m_clientObject))->getType() == PxActorType::eRIGID_STATIC;
+    return ActorOf(*static_cast<const btCollisionObject*>(clientObject))->getType() == PxActorType::eRIGID_STATIC;
 }
 
 bool HasNoParts(const btCollisionObject& object)

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <set>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+#include "Platform/PhysicsKit/KitBroadphase.h"
 #include "Platform/PhysicsKit/SceneState.h"
 #include "Platform/PhysicsKit/Tests/KitFixture.h"
 
@@ -355,9 +356,10 @@ TEST_F(SceneSimulation, DetachingAShapeWithItsOwnObjectTakesThatObjectOutOfTheWo
 
 namespace physicskit_test
 {
-// Two static actors never pair, so a moved static box is paired only against what is not static:
-// moving every box of a pile of overlapping ones (content with a collider on every level) costs the
-// pile's size, not its square, and a static box moved under a falling body still catches it.
+// Two static actors never pair, so a moved static box is paired only against what is not static,
+// and it keeps its place in the broadphase's tree: moving every box of a pile stacked in one place
+// (content with a collider on every level) costs the pile's size, not its square, and a static box
+// moved under a falling body still catches it.
 TEST_F(SceneSimulation, MovingAPileOfStaticBoxesAsksAboutPairsLinearInThePile)
 {
     const auto pairsAskedMovingAPile = [this](int boxes) {
@@ -366,8 +368,10 @@ TEST_F(SceneSimulation, MovingAPileOfStaticBoxesAsksAboutPairsLinearInThePile)
         body->setRigidBodyFlag(PxRigidBodyFlag::eKINEMATIC, true);
         std::vector<PxRigidStatic*> pile;
         for (int i = 0; i < boxes; ++i)
-            pile.push_back(AddStaticBox(PxVec3(0.001f * float(i), 0.0f, 0.0f), PxVec3(0.5f)));
+            pile.push_back(AddStaticBox(PxVec3(0.0f, 0.0f, 0.0f), PxVec3(0.5f)));
         Step();
+        const auto& broadphase = static_cast<const physicskit::KitBroadphase&>(*scene->state().broadphase);
+        const uint64_t movesBefore = broadphase.GetStaticMoveSteps();
         const uint64_t before = scene->state().overlapFilter.pairsAsked;
         for (int move = 1; move <= 3; ++move)
         {
@@ -380,6 +384,8 @@ TEST_F(SceneSimulation, MovingAPileOfStaticBoxesAsksAboutPairsLinearInThePile)
             Step();
         }
         const uint64_t asked = scene->state().overlapFilter.pairsAsked - before;
+        const uint64_t moveSteps = broadphase.GetStaticMoveSteps() - movesBefore;
+        EXPECT_LE(moveSteps, uint64_t(3 * 4 * boxes)) << boxes << " boxes stacked in one place";
         EXPECT_EQ(OverlappingPairsInTheBroadphase(*scene), boxes) << "the body with each box, no box with another";
         for (PxRigidStatic* box : pile)
         {
