@@ -117,7 +117,7 @@ public:
     Vector3f TransformDirection(const Vector3f& direction) const;
     Vector3f InverseTransformDirection(const Vector3f& direction) const;
     // Ancestors read by the world position, rotation, point, direction and rotation-and-scale
-    // computations of this process so far: tests hold the reads of a chain's poses to a count
+    // computations of the calling thread so far: tests hold the reads of a chain's poses to a count
     // linear in its transforms.
     static uint64_t GetWorldPoseStepCount();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <vector>
 #include "Runtime/Testing/Foundation/MathTestHelpers.h"
 #include "Runtime/Testing/Foundation/StepGrowth.h"
@@ -167,4 +168,33 @@ TEST(TransformWorldPoseTest, ReadsFollowWritesMadeWithoutAnnouncement)
         for (size_t level = 3; level < chain.size(); ++level)
             EXPECT_TRUE(PoseMatchesTheWalk(*chain[level], 1e-4f)) << row.name << ", level " << level;
     }
+}
+
+// Another thread (a job reading a pose) walks the chain as the main thread's reads once did: the
+// same floats as the walk, and no kept pose written, so it never races the main thread's.
+TEST(TransformWorldPoseTest, AReadOnAnotherThreadWalksAndKeepsNothing)
+{
+    StandaloneTransforms transforms;
+    const std::vector<Transform*> chain = MakePosedChain(transforms, 50);
+    const Transform& leaf = *chain.back();
+    Vector3f position;
+    Quaternionf rotation;
+    uint64_t steps = 0;
+    std::thread reader([&] {
+        leaf.GetPositionAndRotation(position, rotation);
+        steps = Transform::GetWorldPoseStepCount();
+    });
+    reader.join();
+    EXPECT_EQ(WalkedPosition(leaf), position);
+    EXPECT_EQ(WalkedRotation(leaf), rotation);
+    EXPECT_EQ(steps, 49u) << "one walk up the 49 ancestors";
+
+    // The main thread's first read then brings the whole chain's kept poses up to date.
+    const uint64_t before = Transform::GetWorldPoseStepCount();
+    EXPECT_TRUE(PoseMatchesTheWalk(leaf, 1e-4f));
+    const uint64_t first = Transform::GetWorldPoseStepCount() - before;
+    EXPECT_GE(first, 48u);
+    const uint64_t again = Transform::GetWorldPoseStepCount();
+    EXPECT_TRUE(PoseMatchesTheWalk(*chain[25], 1e-4f));
+    EXPECT_LE(Transform::GetWorldPoseStepCount() - again, 3u) << "read through the kept poses";
 }
