@@ -1,5 +1,5 @@
-// Local and world poses: the setters with their change tests and the world values, which walk the
-// father chain with quaternion and vector arithmetic on every call (no matrices, no cache).
+// Local and world poses: the setters with their change tests, the inverse conversions and the world
+// setters. The world position, rotation and point reads are in TransformWorldPose.cpp.
 #include <cmath>
 #include "Runtime/Core/Foundation/Containers/TempAllocation.h"
 #include "Runtime/Core/Foundation/Math/MatrixQuaternionConversion.h"
@@ -81,44 +81,10 @@ void Transform::CopyLocalTRS(const Transform& other)
     m_LocalPosition = other.m_LocalPosition;
     m_LocalScale = other.m_LocalScale;
     m_ScaleKind = other.m_ScaleKind;
+    WorldPosesChanged();
 }
 
 // --- World values --------------------------------------------------------------------------------
-
-Quaternionf Transform::GetRotation() const
-{
-    Quaternionf rotation = m_LocalRotation;
-    for (const Transform* ancestor = m_Father; ancestor != nullptr; ancestor = ancestor->m_Father)
-        rotation = ancestor->m_LocalRotation * rotation;
-    return rotation;
-}
-
-Vector3f Transform::GetPosition() const
-{
-    Vector3f position = m_LocalPosition;
-    for (const Transform* ancestor = m_Father; ancestor != nullptr; ancestor = ancestor->m_Father)
-        position = ancestor->m_LocalPosition + RotateVectorByQuat(ancestor->m_LocalRotation, Scale(ancestor->m_LocalScale, position));
-    return position;
-}
-
-void Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const
-{
-    position = m_LocalPosition;
-    rotation = m_LocalRotation;
-    for (const Transform* ancestor = m_Father; ancestor != nullptr; ancestor = ancestor->m_Father)
-    {
-        position = ancestor->m_LocalPosition + RotateVectorByQuat(ancestor->m_LocalRotation, Scale(ancestor->m_LocalScale, position));
-        rotation = ancestor->m_LocalRotation * rotation;
-    }
-}
-
-Vector3f Transform::TransformPoint(const Vector3f& point) const
-{
-    Vector3f position = point;
-    for (const Transform* walk = this; walk != nullptr; walk = walk->m_Father)
-        position = walk->m_LocalPosition + RotateVectorByQuat(walk->m_LocalRotation, Scale(walk->m_LocalScale, position));
-    return position;
-}
 
 Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
 {
@@ -154,14 +120,6 @@ Vector3f Transform::TransformDirection(const Vector3f& direction) const
 Vector3f Transform::InverseTransformDirection(const Vector3f& direction) const
 {
     return RotateVectorByQuat(Conjugate(GetRotation()), direction);
-}
-
-Matrix3x3f Transform::GetWorldRotationAndScale() const
-{
-    Matrix3x3f result = RotationAndScaleMatrix(m_LocalRotation, m_LocalScale);
-    for (const Transform* ancestor = m_Father; ancestor != nullptr; ancestor = ancestor->m_Father)
-        result = RotationAndScaleMatrix(ancestor->m_LocalRotation, ancestor->m_LocalScale) * result;
-    return result;
 }
 
 Matrix3x3f Transform::GetWorldScaleMatrix() const
@@ -208,6 +166,7 @@ void Transform::SetPositionAndRotationSilently(const Vector3f& position, const Q
 {
     m_LocalPosition = WorldToLocalPosition(position);
     m_LocalRotation = NormalizeRotationSafe(WorldToLocalRotation(rotation));
+    WorldPosesChanged();
 }
 
 void Transform::SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation)
@@ -219,11 +178,13 @@ void Transform::SetPositionAndRotation(const Vector3f& position, const Quaternio
 void Transform::SetPositionWithoutNotification(const Vector3f& position)
 {
     m_LocalPosition = WorldToLocalPosition(position);
+    WorldPosesChanged();
 }
 
 void Transform::SetRotationWithoutNotification(const Quaternionf& rotation)
 {
     m_LocalRotation = WorldToLocalRotation(rotation);
+    WorldPosesChanged();
 }
 
 void Transform::SetWorldRotationAndScale(const Matrix3x3f& worldRotationAndScale)
@@ -235,6 +196,7 @@ void Transform::SetWorldRotationAndScale(const Matrix3x3f& worldRotationAndScale
     const Matrix3x3f local = inverseWorld * worldRotationAndScale;
     m_LocalScale = Vector3f(local[0], local[4], local[8]);
     UpdateScaleKind();
+    WorldPosesChanged();
 }
 
 void Transform::RotateAround(const Vector3f& worldAxis, float angle)
