@@ -240,6 +240,36 @@ TEST(TransformWorldPoseTest, ReadsFollowWritesMadeWithoutAnnouncement)
     }
 }
 
+// A world write deep in a chain whose poses were just read (a script placing the listener or the
+// renderer it reads) takes the world value through the father's kept pose: one level, not the
+// depth, and the transform lands where it was put.
+TEST(TransformWorldPoseTest, WorldWritesAfterTheReadsCostOneLevel)
+{
+    struct WriteRow
+    {
+        const char* name;
+        std::function<void(Transform&)> write;
+    };
+    const Vector3f target(3.0f, -1.0f, 2.0f);
+    const Quaternionf turn = AxisAngleToQuaternion(Normalize(Vector3f(0.0f, 1.0f, 1.0f)), 0.4f);
+    const WriteRow rows[] = {
+        {"position", [&](Transform& t) { t.SetPosition(target); }},
+        {"position and rotation", [&](Transform& t) { t.SetPositionAndRotation(target, turn); }},
+        {"position without notification", [&](Transform& t) { t.SetPositionWithoutNotification(target); }},
+    };
+    for (const WriteRow& row : rows)
+    {
+        StandaloneTransforms transforms;
+        const std::vector<Transform*> chain = MakePosedChain(transforms, 100);
+        Transform& leaf = *chain.back();
+        ASSERT_TRUE(PoseAndInversesMatchTheWalk(leaf, 1e-3f)) << row.name;
+        const uint64_t before = Transform::GetWorldPoseStepCount();
+        row.write(leaf);
+        EXPECT_LE(Transform::GetWorldPoseStepCount() - before, 2u) << row.name;
+        EXPECT_TRUE(VectorsNear(target, WalkedPosition(leaf), 1e-3f)) << row.name;
+    }
+}
+
 // Another thread (a job reading a pose) walks the chain as the main thread's reads once did: the
 // same floats as the walk, and no kept pose written, so it never races the main thread's.
 TEST(TransformWorldPoseTest, AReadOnAnotherThreadWalksAndKeepsNothing)
