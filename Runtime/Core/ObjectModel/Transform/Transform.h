@@ -100,8 +100,9 @@ public:
     // Announces the pending changes of this subtree, each pending transform once with its subtree.
     void SendPendingChanges();
 
-    // --- World values from the chain of local values. Below a root's children they are read from
-    // the father's kept world pose (TransformWorldPose.cpp), on the main thread; elsewhere walked.
+    // --- World values from the chain of local values, and their inverses (InverseTransformPoint,
+    // GetWorldToLocalMatrix). Below a root's children they are read from the father's kept world
+    // pose (TransformWorldPose.cpp), on the main thread; elsewhere walked.
     Vector3f GetPosition() const;
     Quaternionf GetRotation() const;
     void GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const;
@@ -116,8 +117,8 @@ public:
     // Rotation only, no scale.
     Vector3f TransformDirection(const Vector3f& direction) const;
     Vector3f InverseTransformDirection(const Vector3f& direction) const;
-    // Ancestors read by the world position, rotation, point, direction and rotation-and-scale
-    // computations of the calling thread so far: tests hold the reads of a chain's poses to a count
+    // Ancestors read by the world position, rotation, point, direction, rotation-and-scale and
+    // world-to-local computations of the calling thread so far: tests hold the reads of a chain's poses to a count
     // linear in its transforms.
     static uint64_t GetWorldPoseStepCount();
 
@@ -234,12 +235,14 @@ private:
     void ComputeWorldMatrixUncached();
 
     // The world pose a transform keeps for the reads of the transforms below it: the world
-    // rotation-and-scale matrix (the stored scale, however near one), position and rotation.
+    // rotation-and-scale matrix (the stored scale, however near one), position and rotation, and
+    // the world-to-local matrix (the local inverses multiplied as GetWorldToLocalMatrix's walk does).
     struct KeptWorldPose
     {
         Matrix3x3f rotationAndScale;
         Vector3f position;
         Quaternionf rotation;
+        Matrix4x4f worldToLocal;
     };
     // Every kept world pose stops being current, in one step: for each announcement and for each
     // write of local values or of the father that announces nothing.
@@ -248,6 +251,8 @@ private:
     const KeptWorldPose& UpdateKeptWorldPose() const;
     // A point of this transform's space in world space, through the current kept pose.
     Vector3f KeptPoseTransformPoint(const Vector3f& point) const;
+    // A point of the father's space in this transform's space: one level of the inverse walk.
+    Vector3f InverseLocalStep(const Vector3f& point) const;
     // The father, its kept pose current, when this transform reads through it: two or more levels
     // deep, on the main thread. Null when the read walks instead.
     const Transform* FatherWithKeptPose() const;

@@ -1,7 +1,7 @@
-// Local and world poses: the setters with their change tests, the inverse conversions and the world
-// setters. The world position, rotation and point reads are in TransformWorldPose.cpp.
+// Local and world poses: the setters with their change tests, the direction and scale conversions
+// and the world setters. The world position, rotation and point reads and their inverses are in
+// TransformWorldPose.cpp.
 #include <cmath>
-#include "Runtime/Core/Foundation/Containers/TempAllocation.h"
 #include "Runtime/Core/Foundation/Math/MatrixQuaternionConversion.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Core/ObjectModel/Transform/TransformMath.h"
@@ -85,32 +85,6 @@ void Transform::CopyLocalTRS(const Transform& other)
 }
 
 // --- World values --------------------------------------------------------------------------------
-
-Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
-{
-    // Applied from the root down, so the chain is gathered first; deep chains spill to temporary
-    // memory instead of recursing.
-    constexpr int kInlineDepth = 64;
-    int depth = 0;
-    for (const Transform* walk = this; walk != nullptr; walk = walk->m_Father)
-        ++depth;
-    const Transform* inlineChain[kInlineDepth];
-    TempAllocation<const Transform*> spilled(depth > kInlineDepth ? size_t(depth) : 0);
-    const Transform** chain = depth > kInlineDepth ? spilled.get() : inlineChain;
-    int index = 0;
-    for (const Transform* walk = this; walk != nullptr; walk = walk->m_Father)
-        chain[index++] = walk;
-
-    Vector3f v = point;
-    for (int i = depth - 1; i >= 0; --i)
-    {
-        const Transform& step = *chain[i];
-        v = RotateVectorByQuat(Conjugate(step.m_LocalRotation), v - step.m_LocalPosition);
-        if (step.m_ScaleKind != kNoScaleTransform)
-            v = Scale(v, InverseScaleSafe(step.m_LocalScale));
-    }
-    return v;
-}
 
 Vector3f Transform::TransformDirection(const Vector3f& direction) const
 {

@@ -1,11 +1,14 @@
-// The world position, rotation, point and rotation-and-scale reads, and the world pose each
-// transform keeps for them.
+// The world position, rotation, point and rotation-and-scale reads, their inverses (a world point in
+// a transform's space, the world-to-local matrix), and the world pose each transform keeps for them.
 //
 // Colliders, particle systems and the UI read the world pose of every transform of a chain each
 // time the chain moves; walking to the root for each read made a chain's reads cost its depth
 // squared. A transform two or more levels deep therefore reads its father's kept pose and adds its
 // own level; a kept pose is brought up to date from the nearest current ancestor, so reading a whole
-// chain costs its length. A root and its children walk (one step at most), exactly as before.
+// chain costs its length. A root and its children walk (one step at most), exactly as before. The
+// kept pose holds the world-to-local matrix too, built level by level as the inverse walk multiplies
+// it, so a world point taken into a deep transform's space (SetPosition, a father set keeping the
+// world pose, the audio listener's and the renderers' world-to-local matrices) costs one level.
 //
 // One global count of pose changes stands for "every kept pose is current": each announcement and
 // each write of local values or of a father that announces nothing (loading, the physics step's
@@ -83,12 +86,16 @@ const Transform::KeptWorldPose& Transform::UpdateKeptWorldPose() const
             pose.rotationAndScale = father->m_KeptWorldPose.rotationAndScale * localRotationAndScale;
             pose.position = father->KeptPoseTransformPoint(entry.m_LocalPosition);
             pose.rotation = father->m_KeptWorldPose.rotation * entry.m_LocalRotation;
+            Matrix4x4f localInverse;
+            entry.GetLocalInverseMatrix(localInverse);
+            MultiplyMatrices3x4(localInverse, father->m_KeptWorldPose.worldToLocal, pose.worldToLocal);
         }
         else
         {
             pose.rotationAndScale = localRotationAndScale;
             pose.position = entry.m_LocalPosition;
             pose.rotation = entry.m_LocalRotation;
+            entry.GetLocalInverseMatrix(pose.worldToLocal);
         }
         entry.m_KeptWorldPoseChanges = current;
     }
@@ -163,5 +170,57 @@ Matrix3x3f Transform::GetWorldRotationAndScale() const
         return father->m_KeptWorldPose.rotationAndScale * result;
     for (const Transform* ancestor = m_Father; ancestor != nullptr; ancestor = ancestor->m_Father, ++t_WorldPoseSteps)
         result = RotationAndScaleMatrix(ancestor->m_LocalRotation, ancestor->m_LocalScale) * result;
+    return result;
+}
+
+Vector3f Transform::InverseLocalStep(const Vector3f& point) const
+{
+    Vector3f local = RotateVectorByQuat(Conjugate(m_LocalRotation), point - m_LocalPosition);
+    if (m_ScaleKind != kNoScaleTransform)
+        local = Scale(local, InverseScaleSafe(m_LocalScale));
+    return local;
+}
+
+Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
+{
+    if (const Transform* father = FatherWithKeptPose())
+        return InverseLocalStep(father->m_KeptWorldPose.worldToLocal.MultiplyPoint3(point));
+
+    // Applied from the root down, so the chain is gathered first; deep chains (read on another
+    // thread) spill to temporary memory instead of recursing.
+    constexpr int kInlineDepth = 64;
+    int depth = 0;
+    for (const Transform* walk = this; walk != nullptr; walk = walk->m_Father)
+        ++depth;
+    t_WorldPoseSteps += uint64_t(depth - 1);
+    const Transform* inlineChain[kInlineDepth];
+    TempAllocation<const Transform*> spilled(depth > kInlineDepth ? size_t(depth) : 0);
+    const Transform** chain = depth > kInlineDepth ? spilled.get() : inlineChain;
+    int index = 0;
+    for (const Transform* walk = this; walk != nullptr; walk = walk->m_Father)
+        chain[index++] = walk;
+
+    Vector3f local = point;
+    for (int i = depth - 1; i >= 0; --i)
+        local = chain[i]->InverseLocalStep(local);
+    return local;
+}
+
+Matrix4x4f Transform::GetWorldToLocalMatrix() const
+{
+    Matrix4x4f result;
+    GetLocalInverseMatrix(result);
+    if (const Transform* father = FatherWithKeptPose())
+    {
+        MultiplyMatrices3x4(result, father->m_KeptWorldPose.worldToLocal, result);
+        return result;
+    }
+    // Linv(T) · Linv(father) · … · Linv(root), accumulated while walking up.
+    Matrix4x4f inverse;
+    for (const Transform* ancestor = m_Father; ancestor != nullptr; ancestor = ancestor->m_Father, ++t_WorldPoseSteps)
+    {
+        ancestor->GetLocalInverseMatrix(inverse);
+        MultiplyMatrices3x4(result, inverse, result);
+    }
     return result;
 }

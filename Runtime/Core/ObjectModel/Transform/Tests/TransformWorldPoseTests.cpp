@@ -6,6 +6,7 @@
 #include "Runtime/Testing/Foundation/MathTestHelpers.h"
 #include "Runtime/Testing/Foundation/StepGrowth.h"
 #include "Runtime/Core/ObjectModel/Transform/Tests/StandaloneTransforms.h"
+#include "Runtime/Core/ObjectModel/Transform/TransformMath.h"
 
 namespace
 {
@@ -46,6 +47,48 @@ Vector3f WalkedPosition(const Transform& transform)
     return transform.GetParent() != nullptr ? WalkedPoint(*transform.GetParent(), transform.GetLocalPosition()) : transform.GetLocalPosition();
 }
 
+// A world point in the transform's space: each level's inverse applied from the root down.
+Vector3f WalkedInversePoint(const Transform& transform, Vector3f point)
+{
+    std::vector<const Transform*> chain;
+    for (const Transform* walk = &transform; walk != nullptr; walk = walk->GetParent())
+        chain.push_back(walk);
+    for (size_t i = chain.size(); i-- > 0;)
+    {
+        const Transform& level = *chain[i];
+        point = RotateVectorByQuat(Conjugate(level.GetLocalRotation()), point - level.GetLocalPosition());
+        point = Scale(point, InverseScaleSafe(level.GetLocalScale()));
+    }
+    return point;
+}
+
+// One level's local inverse: the inverse rotation and translation, its rows scaled by the inverse
+// scale unless the scale is one.
+Matrix4x4f LocalInverse(const Transform& transform)
+{
+    Matrix4x4f inverse;
+    inverse.SetTRInverse(transform.GetLocalPosition(), transform.GetLocalRotation());
+    if (transform.GetLocalScale() == Vector3f::one)
+        return inverse;
+    const Vector3f inverseScale = InverseScaleSafe(transform.GetLocalScale());
+    for (int column = 0; column < 4; ++column)
+    {
+        inverse.Get(0, column) *= inverseScale.x;
+        inverse.Get(1, column) *= inverseScale.y;
+        inverse.Get(2, column) *= inverseScale.z;
+    }
+    return inverse;
+}
+
+// The world-to-local matrix as the product of each level's local inverse, walked up.
+Matrix4x4f WalkedWorldToLocal(const Transform& transform)
+{
+    Matrix4x4f result = LocalInverse(transform);
+    for (const Transform* walk = transform.GetParent(); walk != nullptr; walk = walk->GetParent())
+        MultiplyMatrices3x4(Matrix4x4f(result), LocalInverse(*walk), result);
+    return result;
+}
+
 ::testing::AssertionResult PoseMatchesTheWalk(const Transform& transform, float tolerance)
 {
     const Vector3f point(0.5f, -2.0f, 1.5f);
@@ -54,6 +97,18 @@ Vector3f WalkedPosition(const Transform& transform)
     if (::testing::AssertionResult same = VectorsNear(WalkedPoint(transform, point), transform.TransformPoint(point), tolerance); !same)
         return same << " (point)";
     return SameRotation(WalkedRotation(transform), transform.GetRotation(), tolerance) << " (rotation)";
+}
+
+// The pose and its inverses: a world point in the transform's space and the world-to-local matrix.
+::testing::AssertionResult PoseAndInversesMatchTheWalk(const Transform& transform, float tolerance)
+{
+    if (::testing::AssertionResult same = PoseMatchesTheWalk(transform, tolerance); !same)
+        return same;
+    const Vector3f point(0.5f, -2.0f, 1.5f);
+    if (::testing::AssertionResult same = VectorsNear(WalkedInversePoint(transform, point), transform.InverseTransformPoint(point), tolerance);
+        !same)
+        return same << " (inverse point)";
+    return MatricesNear(WalkedWorldToLocal(transform), transform.GetWorldToLocalMatrix(), tolerance) << " (world to local)";
 }
 
 struct PoseReadRow
@@ -76,6 +131,10 @@ const PoseReadRow kPoseReads[] = {
     {"lossy scale", [](const Transform& t) { return t.GetLossyScale().y; }},
     {"rotation and scale", [](const Transform& t) { return t.GetWorldRotationAndScale()[4]; }},
     {"matrix without scale", [](const Transform& t) { return t.GetLocalToWorldMatrixNoScale()[12]; }},
+    {"inverse point", [](const Transform& t) { return t.InverseTransformPoint({1.0f, 2.0f, 3.0f}).y; }},
+    {"inverse direction", [](const Transform& t) { return t.InverseTransformDirection({0.0f, 1.0f, 0.0f}).z; }},
+    {"world to local matrix", [](const Transform& t) { return t.GetWorldToLocalMatrix()[13]; }},
+    {"world to local matrix without scale", [](const Transform& t) { return t.GetWorldToLocalMatrixNoScale()[14]; }},
 };
 
 // Ancestors read while the root moves a few times and every level's pose is read after each move,
@@ -116,10 +175,10 @@ TEST(TransformWorldPoseTest, ReadsAgreeWithTheWalkOfTheLocalValues)
     const std::vector<Transform*> chain = MakePosedChain(transforms, 100);
     // Read leaf first and root first: whichever levels were read before, each comes out right.
     for (size_t level = chain.size(); level-- > 0;)
-        EXPECT_TRUE(PoseMatchesTheWalk(*chain[level], 1e-3f)) << "level " << level;
+        EXPECT_TRUE(PoseAndInversesMatchTheWalk(*chain[level], 1e-3f)) << "level " << level;
     chain.front()->SetLocalRotation(AxisAngleToQuaternion({0.0f, 1.0f, 0.0f}, 0.3f));
     for (size_t level = 0; level < chain.size(); ++level)
-        EXPECT_TRUE(PoseMatchesTheWalk(*chain[level], 1e-3f)) << "level " << level;
+        EXPECT_TRUE(PoseAndInversesMatchTheWalk(*chain[level], 1e-3f)) << "level " << level;
 
     // A root and its children compute exactly what the walk computes.
     for (size_t level = 0; level < 2; ++level)
@@ -128,6 +187,17 @@ TEST(TransformWorldPoseTest, ReadsAgreeWithTheWalkOfTheLocalValues)
         EXPECT_EQ(WalkedPosition(transform), transform.GetPosition()) << "level " << level;
         EXPECT_EQ(WalkedPoint(transform, {0.5f, -2.0f, 1.5f}), transform.TransformPoint({0.5f, -2.0f, 1.5f})) << "level " << level;
         EXPECT_EQ(WalkedRotation(transform), transform.GetRotation()) << "level " << level;
+    }
+    // Their inverses too, as the inverse walks compute them.
+    for (size_t level = 0; level < 2; ++level)
+    {
+        const Transform& transform = *chain[level];
+        EXPECT_EQ(WalkedInversePoint(transform, {0.5f, -2.0f, 1.5f}), transform.InverseTransformPoint({0.5f, -2.0f, 1.5f}))
+            << "level " << level;
+        const Matrix4x4f expected = WalkedWorldToLocal(transform);
+        const Matrix4x4f actual = transform.GetWorldToLocalMatrix();
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(expected[i], actual[i]) << "level " << level << ", element " << i;
     }
 }
 
@@ -163,10 +233,40 @@ TEST(TransformWorldPoseTest, ReadsFollowWritesMadeWithoutAnnouncement)
         const std::vector<Transform*> chain = MakePosedChain(transforms, 8);
         Transform& other = transforms.Make(nullptr, {10.0f, 0.0f, 0.0f}, AxisAngleToQuaternion({0.0f, 0.0f, 1.0f}, 1.0f), {2.0f, 2.0f, 2.0f});
         for (Transform* transform : chain)
-            ASSERT_TRUE(PoseMatchesTheWalk(*transform, 1e-4f)) << row.name;
+            ASSERT_TRUE(PoseAndInversesMatchTheWalk(*transform, 1e-4f)) << row.name;
         row.write(*chain[3], other);
         for (size_t level = 3; level < chain.size(); ++level)
-            EXPECT_TRUE(PoseMatchesTheWalk(*chain[level], 1e-4f)) << row.name << ", level " << level;
+            EXPECT_TRUE(PoseAndInversesMatchTheWalk(*chain[level], 1e-4f)) << row.name << ", level " << level;
+    }
+}
+
+// A world write deep in a chain whose poses were just read (a script placing the listener or the
+// renderer it reads) takes the world value through the father's kept pose: one level, not the
+// depth, and the transform lands where it was put.
+TEST(TransformWorldPoseTest, WorldWritesAfterTheReadsCostOneLevel)
+{
+    struct WriteRow
+    {
+        const char* name;
+        std::function<void(Transform&)> write;
+    };
+    const Vector3f target(3.0f, -1.0f, 2.0f);
+    const Quaternionf turn = AxisAngleToQuaternion(Normalize(Vector3f(0.0f, 1.0f, 1.0f)), 0.4f);
+    const WriteRow rows[] = {
+        {"position", [&](Transform& t) { t.SetPosition(target); }},
+        {"position and rotation", [&](Transform& t) { t.SetPositionAndRotation(target, turn); }},
+        {"position without notification", [&](Transform& t) { t.SetPositionWithoutNotification(target); }},
+    };
+    for (const WriteRow& row : rows)
+    {
+        StandaloneTransforms transforms;
+        const std::vector<Transform*> chain = MakePosedChain(transforms, 100);
+        Transform& leaf = *chain.back();
+        ASSERT_TRUE(PoseAndInversesMatchTheWalk(leaf, 1e-3f)) << row.name;
+        const uint64_t before = Transform::GetWorldPoseStepCount();
+        row.write(leaf);
+        EXPECT_LE(Transform::GetWorldPoseStepCount() - before, 2u) << row.name;
+        EXPECT_TRUE(VectorsNear(target, WalkedPosition(leaf), 1e-3f)) << row.name;
     }
 }
 
@@ -177,17 +277,26 @@ TEST(TransformWorldPoseTest, AReadOnAnotherThreadWalksAndKeepsNothing)
     StandaloneTransforms transforms;
     const std::vector<Transform*> chain = MakePosedChain(transforms, 50);
     const Transform& leaf = *chain.back();
-    Vector3f position;
+    const Vector3f point(0.5f, -2.0f, 1.5f);
+    Vector3f position, inversePoint;
     Quaternionf rotation;
+    Matrix4x4f worldToLocal;
     uint64_t steps = 0;
+    uint64_t inverseSteps = 0;
     std::thread reader([&] {
         leaf.GetPositionAndRotation(position, rotation);
         steps = Transform::GetWorldPoseStepCount();
+        inversePoint = leaf.InverseTransformPoint(point);
+        worldToLocal = leaf.GetWorldToLocalMatrix();
+        inverseSteps = Transform::GetWorldPoseStepCount() - steps;
     });
     reader.join();
     EXPECT_EQ(WalkedPosition(leaf), position);
     EXPECT_EQ(WalkedRotation(leaf), rotation);
     EXPECT_EQ(steps, 49u) << "one walk up the 49 ancestors";
+    EXPECT_EQ(WalkedInversePoint(leaf, point), inversePoint);
+    EXPECT_TRUE(MatricesNear(WalkedWorldToLocal(leaf), worldToLocal, 0.0f));
+    EXPECT_EQ(inverseSteps, 2u * 49u) << "each inverse one walk up the 49 ancestors";
 
     // The main thread's first read then brings the whole chain's kept poses up to date.
     const uint64_t before = Transform::GetWorldPoseStepCount();
