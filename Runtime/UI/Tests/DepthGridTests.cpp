@@ -8,6 +8,7 @@
 #include <vector>
 #include "Runtime/Testing/Foundation/StepGrowth.h"
 #include "Runtime/UI/CanvasBatchBuild.h"
+#include "Runtime/UI/Tests/FlatInstructions.h"
 
 // The depth grid must give every flat graphic the depth a scan of everything placed in the cells
 // it covers gives (the deepest rectangle it overlaps, the first placed of those as deep, and one
@@ -74,18 +75,6 @@ private:
     uint64_t m_RectangleTests = 0;
 };
 
-RenderInstruction Graphic(int index, float minX, float minY, float maxX, float maxY, int32_t material, uint32_t texture = 0)
-{
-    RenderInstruction instruction;
-    instruction.index = index;
-    instruction.material = material;
-    instruction.texture = texture;
-    instruction.rootBounds = MinMaxAABB(Vector3f(minX, minY, 0.0f), Vector3f(maxX, maxY, 0.0f));
-    instruction.overlap = CanvasOverlapVectors::FromBounds(instruction.rootBounds);
-    instruction.valid = true;
-    return instruction;
-}
-
 // The depth of each instruction placed in order on a fresh grid, and the tests the grid made.
 template <class Grid>
 std::vector<int32_t> PlaceAll(Grid& grid, const std::vector<RenderInstruction>& instructions)
@@ -105,22 +94,22 @@ struct StackShape
 };
 
 const StackShape kStackShapes[] = {
-    {"one material on one spot", [](int i) { return Graphic(i, 0, 0, 300, 20, 1); }},
-    {"two materials in turn on one spot", [](int i) { return Graphic(i, 0, 0, 300, 20, 1 + i % 2); }},
+    {"one material on one spot", [](int i) { return FlatInstruction(i, 0, 0, 300, 20, 1); }},
+    {"two materials in turn on one spot", [](int i) { return FlatInstruction(i, 0, 0, 300, 20, 1 + i % 2); }},
     {"toggles on one spot: a box, a mark of another texture, a label of another material",
      [](int i) {
          switch (i % 3)
          {
-         case 0: return Graphic(i, 0, 0, 20, 20, 1, 1);
-         case 1: return Graphic(i, 2, 2, 18, 18, 1, 2);
-         default: return Graphic(i, 25, 0, 160, 20, 2, 3);
+         case 0: return FlatInstruction(i, 0, 0, 20, 20, 1, 1);
+         case 1: return FlatInstruction(i, 2, 2, 18, 18, 1, 2);
+         default: return FlatInstruction(i, 25, 0, 160, 20, 2, 3);
          }
      }},
     {"a stack of images, each a little off the one before", [](int i) {
-         return Graphic(i, 0.01f * float(i), 0, 100 + 0.01f * float(i), 100, 1, uint32_t(i % 4));
+         return FlatInstruction(i, 0.01f * float(i), 0, 100 + 0.01f * float(i), 100, 1, uint32_t(i % 4));
      }},
-    {"a list of items, each under the one before", [](int i) { return Graphic(i, 0, 20.0f * float(i), 300, 20.0f * float(i + 1), 1); }},
-    {"a row of images, each over its neighbours", [](int i) { return Graphic(i, 10.0f * float(i), 0, 10.0f * float(i) + 50, 50, 1 + i % 2); }},
+    {"a list of items, each under the one before", [](int i) { return FlatInstruction(i, 0, 20.0f * float(i), 300, 20.0f * float(i + 1), 1); }},
+    {"a row of images, each over its neighbours", [](int i) { return FlatInstruction(i, 10.0f * float(i), 0, 10.0f * float(i) + 50, 50, 1 + i % 2); }},
 };
 
 std::vector<RenderInstruction> MakeShape(const StackShape& shape, int count)
@@ -184,7 +173,7 @@ TEST(DepthGrid, RandomPilesGetTheDepthsOfTheFullScanInFewerTests)
                 const float minX = snapped ? std::round(x / 10) * 10 : x, minY = snapped ? std::round(y / 10) * 10 : y;
                 const float w = c.largest == 0.0f ? (pick(random) < 6 ? 0.0f : 30.0f) : side(random);
                 const float h = c.largest == 0.0f ? (pick(random) < 6 ? 30.0f : 0.0f) : side(random);
-                RenderInstruction instruction = Graphic(i, minX, minY, minX + (snapped ? std::round(w) : w),
+                RenderInstruction instruction = FlatInstruction(i, minX, minY, minX + (snapped ? std::round(w) : w),
                                                         minY + (snapped ? std::round(h) : h), 1 + pick(random) % 3,
                                                         uint32_t(pick(random) % 2));
                 instruction.clipping = pick(random) < 3;

@@ -10,22 +10,6 @@
 
 namespace
 {
-// A chain with varied local poses and scales near one; element 0 is the root.
-std::vector<Transform*> MakePosedChain(StandaloneTransforms& transforms, int count)
-{
-    std::vector<Transform*> chain;
-    Transform* father = nullptr;
-    for (int i = 0; i < count; ++i)
-    {
-        const float f = float(i);
-        const Vector3f scale = i % 3 == 0 ? Vector3f(1.01f, 0.99f, 1.0f) : (i % 3 == 1 ? Vector3f::one : Vector3f(0.98f, 0.98f, 0.98f));
-        father = &transforms.Make(father, {std::sin(f), 0.1f, std::cos(f)},
-                                  AxisAngleToQuaternion(Normalize(Vector3f(1.0f, f, 0.5f)), 0.05f * f), scale);
-        chain.push_back(father);
-    }
-    return chain;
-}
-
 // The world values as the local values define them, walked up from the transform.
 Vector3f WalkedPoint(const Transform& transform, Vector3f point)
 {
@@ -142,7 +126,7 @@ const PoseReadRow kPoseReads[] = {
 uint64_t StepsToReadAMovedChain(int depth, const PoseReadRow& row, bool bottomUp)
 {
     StandaloneTransforms transforms;
-    const std::vector<Transform*> chain = MakePosedChain(transforms, depth);
+    const std::vector<Transform*> chain = transforms.MakeVariedChain(depth);
     float sink = 0.0f;
     const uint64_t before = Transform::GetWorldPoseStepCount();
     for (int move = 0; move < 3; ++move)
@@ -172,7 +156,7 @@ TEST(TransformWorldPoseTest, ReadsOfEveryLevelOfAMovedChainGrowLinearly)
 TEST(TransformWorldPoseTest, ReadsAgreeWithTheWalkOfTheLocalValues)
 {
     StandaloneTransforms transforms;
-    const std::vector<Transform*> chain = MakePosedChain(transforms, 100);
+    const std::vector<Transform*> chain = transforms.MakeVariedChain(100);
     // Read leaf first and root first: whichever levels were read before, each comes out right.
     for (size_t level = chain.size(); level-- > 0;)
         EXPECT_TRUE(PoseAndInversesMatchTheWalk(*chain[level], 1e-3f)) << "level " << level;
@@ -230,7 +214,7 @@ TEST(TransformWorldPoseTest, ReadsFollowWritesMadeWithoutAnnouncement)
     for (const WriteRow& row : rows)
     {
         StandaloneTransforms transforms;
-        const std::vector<Transform*> chain = MakePosedChain(transforms, 8);
+        const std::vector<Transform*> chain = transforms.MakeVariedChain(8);
         Transform& other = transforms.Make(nullptr, {10.0f, 0.0f, 0.0f}, AxisAngleToQuaternion({0.0f, 0.0f, 1.0f}, 1.0f), {2.0f, 2.0f, 2.0f});
         for (Transform* transform : chain)
             ASSERT_TRUE(PoseAndInversesMatchTheWalk(*transform, 1e-4f)) << row.name;
@@ -260,7 +244,7 @@ TEST(TransformWorldPoseTest, WorldWritesAfterTheReadsCostOneLevel)
     for (const WriteRow& row : rows)
     {
         StandaloneTransforms transforms;
-        const std::vector<Transform*> chain = MakePosedChain(transforms, 100);
+        const std::vector<Transform*> chain = transforms.MakeVariedChain(100);
         Transform& leaf = *chain.back();
         ASSERT_TRUE(PoseAndInversesMatchTheWalk(leaf, 1e-3f)) << row.name;
         const uint64_t before = Transform::GetWorldPoseStepCount();
@@ -275,7 +259,7 @@ TEST(TransformWorldPoseTest, WorldWritesAfterTheReadsCostOneLevel)
 TEST(TransformWorldPoseTest, AReadOnAnotherThreadWalksAndKeepsNothing)
 {
     StandaloneTransforms transforms;
-    const std::vector<Transform*> chain = MakePosedChain(transforms, 50);
+    const std::vector<Transform*> chain = transforms.MakeVariedChain(50);
     const Transform& leaf = *chain.back();
     const Vector3f point(0.5f, -2.0f, 1.5f);
     Vector3f position, inversePoint;
