@@ -812,6 +812,17 @@ TEST_F(UIEventSystem, LayoutRebuildsRunFromTheRootOfTheActiveGroupChain)
 {
     LogCapture log;
     EXPECT_EQ(RunCase("LayoutRebuildCases", "RebuildsStartAtTheTopOfTheActiveGroupChain"), "") << log.Console();
+    EXPECT_EQ(RunCase("LayoutRebuildCases", "ALaterRequestFindsTheRootAsTheChainIsNow"), "") << log.Console();
+}
+
+// A chain of groups (with fitters or not) loaded top down and torn down deepest first: each
+// request's climb to its root stops at a group climbed from before, so twice the chain costs at
+// most 2.5 times the parent reads.
+TEST_F(UIEventSystem, AChainOfGroupsFindsItsLayoutRootsInStepsLinearInIt)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("LayoutRebuildCases", "AChainOfGroupsFindsItsRootInStepsLinearInIt"), "") << log.Console();
+    EXPECT_EQ(log.CountContaining("rror"), 0) << log.Console();
 }
 } // namespace
 
