@@ -119,9 +119,18 @@ namespace OrlenEngine.UI
             TransitionToCurrentState(true);
         }
 
+        // Searched from the end, where the latest enabled stand: a scene torn down disables its
+        // controls in about the reverse order, so thousands of them leave in steps linear in them.
         protected override void OnDisable()
         {
-            s_AllSelectables.Remove(this);
+            for (int i = s_AllSelectables.Count - 1; i >= 0; i--)
+            {
+                if (s_AllSelectables[i] == this)
+                {
+                    s_AllSelectables.RemoveAt(i);
+                    break;
+                }
+            }
             ClearStateInstantly();
         }
 

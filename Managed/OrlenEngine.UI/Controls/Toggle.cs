@@ -159,6 +159,9 @@ namespace OrlenEngine.UI
     {
         [SerializeField] private bool m_AllowSwitchOff = false;
         private readonly System.Collections.Generic.List<Toggle> m_Toggles = new System.Collections.Generic.List<Toggle>();
+        // The same members as a set, so that joining, leaving and the membership check cost one
+        // look-up rather than a search of the list: thousands of toggles join a group as it loads.
+        private readonly System.Collections.Generic.HashSet<Toggle> m_Members = new System.Collections.Generic.HashSet<Toggle>();
 
         protected ToggleGroup() { }
 
@@ -166,19 +169,29 @@ namespace OrlenEngine.UI
 
         public void AddToggle(Toggle toggle)
         {
-            if (!m_Toggles.Contains(toggle))
+            if (m_Members.Add(toggle))
                 m_Toggles.Add(toggle);
         }
 
+        // Searched from the end: members leave mostly in the reverse order they came (a scene torn
+        // down), and the list's order is kept.
         public void RemoveToggle(Toggle toggle)
         {
-            if (m_Toggles.Contains(toggle))
-                m_Toggles.Remove(toggle);
+            if (!m_Members.Remove(toggle))
+                return;
+            for (int i = m_Toggles.Count - 1; i >= 0; i--)
+            {
+                if (m_Toggles[i] == toggle)
+                {
+                    m_Toggles.RemoveAt(i);
+                    return;
+                }
+            }
         }
 
         public void TurnOthersOff(Toggle toggle)
         {
-            if (toggle == null || !m_Toggles.Contains(toggle))
+            if (toggle == null || !m_Members.Contains(toggle))
                 throw new ArgumentException(string.Format("Toggle {0} is not part of ToggleGroup {1}", new object[] { toggle, this }));
             for (int i = 0; i < m_Toggles.Count; i++)
             {

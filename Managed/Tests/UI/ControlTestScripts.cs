@@ -360,8 +360,60 @@ namespace OrlenTests.UI
         }
     }
 
+    // A toggle that counts the equality tests made on it, which every search of a list or set of
+    // toggles or controls makes.
+    public class ComparedToggle : Toggle
+    {
+        public static long compared;
+
+        public override bool Equals(object other)
+        {
+            compared++;
+            return base.Equals(other);
+        }
+
+        public override int GetHashCode() { return base.GetHashCode(); }
+    }
+
     public static class ToggleCases
     {
+        // That many toggles join one group, the first on, and leave it as a scene is torn down;
+        // the equality tests made on them.
+        static long JoinAndLeave(Checks c, int toggles)
+        {
+            long before = ComparedToggle.compared;
+            using (TestScene scene = new TestScene())
+            {
+                ToggleGroup group = scene.Make("Group").AddComponent<ToggleGroup>();
+                ComparedToggle first = null;
+                for (int i = 0; i < toggles; i++)
+                {
+                    ComparedToggle toggle = ControlKit.Make<ComparedToggle>(scene, "T" + i, Vector2.zero, new Vector2(10, 10));
+                    toggle.isOn = i == 0;
+                    toggle.group = group;
+                    first = first != null ? first : toggle;
+                }
+                int on = 0;
+                foreach (Toggle t in group.TogglesOn())
+                    on += t == first ? 1 : 100;
+                c.Same(1, on, toggles + " toggles: the first stays the one on");
+                group.TurnOthersOff(first);
+                c.True(Selectable.AllSelectables.Contains(first), toggles + " toggles: listed as controls");
+                first.enabled = false;
+                c.True(!Selectable.AllSelectables.Contains(first) && !group.AnyOn(), toggles + " toggles: the first disabled leaves the group and the list");
+            }
+            return ComparedToggle.compared - before;
+        }
+
+        public static string ManyTogglesJoinAndLeaveAGroupInStepsLinearInThem()
+        {
+            Checks c = new Checks();
+            long small = JoinAndLeave(c, 300);
+            long large = JoinAndLeave(c, 600);
+            c.GrowsLinearly(small, large, "equality tests");
+            return c.Report();
+        }
+
         static Toggle MakeToggle(TestScene scene, string name, ToggleGroup group, bool on)
         {
             Toggle toggle = ControlKit.Make<Toggle>(scene, name, Vector2.zero, new Vector2(10, 10));

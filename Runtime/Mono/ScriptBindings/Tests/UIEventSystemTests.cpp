@@ -596,6 +596,14 @@ TEST_F(UIEventSystem, ButtonsClickAndTogglesFlipWithinTheirGroups)
     EXPECT_EQ(RunCase("ToggleCases", "ClicksFlipOnlyWithThePrimaryButtonOfAUsableToggle"), "");
 }
 
+// Toggles by the thousand in one group, as a list of options loads and is torn down: twice the
+// toggles cost at most 2.5 times the searches of the group's members and of the listed controls.
+TEST_F(UIEventSystem, ManyTogglesJoinAndLeaveTheirGroupInStepsLinearInThem)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("ToggleCases", "ManyTogglesJoinAndLeaveAGroupInStepsLinearInThem"), "") << log.Console();
+}
+
 TEST_F(UIEventSystem, SlidersAndScrollbarsHoldTheirValuesAndFollowThePointer)
 {
     EXPECT_EQ(RunCase("SliderCases", "ValuesClampRoundAndReportRealChangesOnly"), "");
