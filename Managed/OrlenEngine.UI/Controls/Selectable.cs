@@ -119,15 +119,20 @@ namespace OrlenEngine.UI
             TransitionToCurrentState(true);
         }
 
-        // Searched from the end, where the latest enabled stand: a scene torn down disables its
-        // controls in about the reverse order, so thousands of them leave in steps linear in them.
+        // Searched from both ends at once: a scene torn down disables its controls in about the
+        // order they were enabled, or the reverse, so thousands of them each leave in a step or two.
         protected override void OnDisable()
         {
-            for (int i = s_AllSelectables.Count - 1; i >= 0; i--)
+            for (int front = 0, back = s_AllSelectables.Count - 1; front <= back; front++, back--)
             {
-                if (s_AllSelectables[i] == this)
+                if (s_AllSelectables[front] == this)
                 {
-                    s_AllSelectables.RemoveAt(i);
+                    s_AllSelectables.RemoveAt(front);
+                    break;
+                }
+                if (s_AllSelectables[back] == this)
+                {
+                    s_AllSelectables.RemoveAt(back);
                     break;
                 }
             }

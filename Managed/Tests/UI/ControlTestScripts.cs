@@ -385,24 +385,34 @@ namespace OrlenTests.UI
             using (TestScene scene = new TestScene())
             {
                 ToggleGroup group = scene.Make("Group").AddComponent<ToggleGroup>();
-                ComparedToggle first = null;
+                System.Collections.Generic.List<ComparedToggle> made = new System.Collections.Generic.List<ComparedToggle>();
                 for (int i = 0; i < toggles; i++)
                 {
                     ComparedToggle toggle = ControlKit.Make<ComparedToggle>(scene, "T" + i, Vector2.zero, new Vector2(10, 10));
                     toggle.isOn = i == 0;
                     toggle.group = group;
-                    first = first != null ? first : toggle;
+                    made.Add(toggle);
                 }
-                int on = 0;
-                foreach (Toggle t in group.TogglesOn())
-                    on += t == first ? 1 : 100;
-                c.Same(1, on, toggles + " toggles: the first stays the one on");
-                group.TurnOthersOff(first);
-                c.True(Selectable.AllSelectables.Contains(first), toggles + " toggles: listed as controls");
+                ComparedToggle first = made[0];
+                c.Same("T0", OnesOn(group), toggles + " toggles: the first stays the one on");
                 first.enabled = false;
                 c.True(!Selectable.AllSelectables.Contains(first) && !group.AnyOn(), toggles + " toggles: the first disabled leaves the group and the list");
+                // Half of them leave in the order they came, the rest as the scene goes, from the last.
+                for (int i = 1; i < toggles / 2; i++)
+                    OrlenEngine.Object.DestroyImmediate(made[i].gameObject);
+                first.enabled = true;
+                made[toggles - 1].isOn = true;
+                c.Same("T" + (toggles - 1), OnesOn(group), toggles + " toggles: the last turned on, the first joined again and turned off");
             }
             return ComparedToggle.compared - before;
+        }
+
+        static string OnesOn(ToggleGroup group)
+        {
+            System.Text.StringBuilder names = new System.Text.StringBuilder();
+            foreach (Toggle t in group.TogglesOn())
+                names.Append(names.Length > 0 ? " " : "").Append(t.name);
+            return names.ToString();
         }
 
         public static string ManyTogglesJoinAndLeaveAGroupInStepsLinearInThem()
