@@ -596,6 +596,14 @@ TEST_F(UIEventSystem, ButtonsClickAndTogglesFlipWithinTheirGroups)
     EXPECT_EQ(RunCase("ToggleCases", "ClicksFlipOnlyWithThePrimaryButtonOfAUsableToggle"), "");
 }
 
+// Toggles by the thousand in one group, as a list of options loads and is torn down: twice the
+// toggles cost at most 2.5 times the searches of the group's members and of the listed controls.
+TEST_F(UIEventSystem, ManyTogglesJoinAndLeaveTheirGroupInStepsLinearInThem)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("ToggleCases", "ManyTogglesJoinAndLeaveAGroupInStepsLinearInThem"), "") << log.Console();
+}
+
 TEST_F(UIEventSystem, SlidersAndScrollbarsHoldTheirValuesAndFollowThePointer)
 {
     EXPECT_EQ(RunCase("SliderCases", "ValuesClampRoundAndReportRealChangesOnly"), "");
@@ -812,6 +820,17 @@ TEST_F(UIEventSystem, LayoutRebuildsRunFromTheRootOfTheActiveGroupChain)
 {
     LogCapture log;
     EXPECT_EQ(RunCase("LayoutRebuildCases", "RebuildsStartAtTheTopOfTheActiveGroupChain"), "") << log.Console();
+    EXPECT_EQ(RunCase("LayoutRebuildCases", "ALaterRequestFindsTheRootAsTheChainIsNow"), "") << log.Console();
+}
+
+// A chain of groups (with fitters or not) loaded top down and torn down deepest first: each
+// request's climb to its root stops at a group climbed from before, so twice the chain costs at
+// most 2.5 times the parent reads.
+TEST_F(UIEventSystem, AChainOfGroupsFindsItsLayoutRootsInStepsLinearInIt)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("LayoutRebuildCases", "AChainOfGroupsFindsItsRootInStepsLinearInIt"), "") << log.Console();
+    EXPECT_EQ(log.CountContaining("rror"), 0) << log.Console();
 }
 } // namespace
 
