@@ -114,8 +114,7 @@ namespace OrlenEngine.UI
         private readonly List<Transform> m_Roots = new List<Transform>();
         private readonly HashSet<Transform> m_RootSet = new HashSet<Transform>();
         private readonly HashSet<Transform> m_Covered = new HashSet<Transform>();
-        private readonly Dictionary<Transform, int> m_Depths = new Dictionary<Transform, int>();
-        private readonly List<Transform> m_Walk = new List<Transform>();
+        private readonly TransformDepths m_Depths = new TransformDepths();
         private readonly List<Component> m_Components = new List<Component>();
         private readonly System.Comparison<Transform> m_ByDepth;
 
@@ -137,7 +136,7 @@ namespace OrlenEngine.UI
             {
                 m_Roots.RemoveAll(r => r == null);
                 for (int i = 0; i < m_Roots.Count; ++i)
-                    DepthOf(m_Roots[i]);
+                    m_Depths.DepthOf(m_Roots[i]);
                 m_Roots.Sort(m_ByDepth);
                 for (int i = 0; i < m_Roots.Count; ++i)
                 {
@@ -170,33 +169,8 @@ namespace OrlenEngine.UI
                 m_RootSet.Clear();
                 m_Covered.Clear();
                 m_Depths.Clear();
-                m_Walk.Clear();
                 m_Components.Clear();
             }
-        }
-
-        // Walks up only to the first transform whose depth is known, then numbers those passed.
-        private int DepthOf(Transform t)
-        {
-            int known;
-            if (m_Depths.TryGetValue(t, out known))
-                return known;
-            int depth = 0;
-            m_Walk.Clear();
-            for (Transform node = t; node != null;)
-            {
-                m_Walk.Add(node);
-                node = node.parent;
-                if (node != null && m_Depths.TryGetValue(node, out known))
-                {
-                    depth = known + 1;
-                    break;
-                }
-            }
-            for (int i = m_Walk.Count - 1; i >= 0; --i)
-                m_Depths[m_Walk[i]] = depth++;
-            m_Walk.Clear();
-            return m_Depths[t];
         }
     }
 }

@@ -152,8 +152,10 @@ namespace OrlenTests.UI
         // The parent reads the registry made working out depths, read from its private counter.
         static long DepthParentReads()
         {
-            FieldInfo field = typeof(CanvasRebuildRegistry).GetField("s_DepthParentReads", BindingFlags.Static | BindingFlags.NonPublic);
-            return field != null ? (long)field.GetValue(null) : -1;
+            FieldInfo field = typeof(CanvasRebuildRegistry).GetField("s_TransformDepths", BindingFlags.Static | BindingFlags.NonPublic);
+            object depths = field != null ? field.GetValue(null) : null;
+            FieldInfo reads = depths != null ? depths.GetType().GetField("parentReads", BindingFlags.Instance | BindingFlags.NonPublic) : null;
+            return reads != null ? (long)reads.GetValue(depths) : -1;
         }
 
         // A chain of levels with an element on each, queued deepest first; the parent reads of the
