@@ -51,6 +51,9 @@ inline constexpr size_t kMaxSessionKeypoints = kMaxDatasetKeypoints;
 //   <ArDataset version="1"><Tracking><ImageTarget name="Poster" size="0.2 0.15"/></Tracking></ArDataset>
 // Names are unique, non-empty and at most kMaxTargetNameLength bytes; sizes positive and finite.
 bool ParseDatasetDescription(std::string_view xml, std::vector<TargetDescription>& targets, std::string& error);
+// Steps the description's reader has taken over attributes since the program started (each name
+// kept or compared): tests hold a parse to a count linear in the attributes an element has.
+uint64_t GetDatasetDescriptionStepCount();
 std::string WriteDatasetDescription(const std::vector<TargetDescription>& targets);
 
 // The data file beside it ("<name>.dat"): "OARD", version 1, then per target its name, image and

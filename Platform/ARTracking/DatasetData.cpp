@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <opencv2/imgproc.hpp>
+#include "Platform/Shell/RegularFile.h"
 
 namespace ark
 {
@@ -124,13 +124,17 @@ bool ReadTarget(ByteReader& in, DatasetTarget& target, std::string& error)
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
+// Empty when read; else why not, after the path as the kit's reports say it.
+std::string ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::string why;
+    switch (plat::ReadRegularFile(path, bytes, why))
+    {
+        case plat::FileOpening::kOpened: return {};
+        case plat::FileOpening::kAbsent: return "'" + path + "'";
+        case plat::FileOpening::kRefused: break;
+    }
+    return "'" + path + "' (" + why + ")";
 }
 
 bool WriteWholeFile(const std::string& path, const void* data, size_t size)
@@ -217,11 +221,11 @@ bool LoadDataset(const std::string& descriptionPath, Dataset& dataset, std::stri
 {
     dataset.targets.clear();
     std::vector<uint8_t> xml, data;
-    if (!ReadWholeFile(descriptionPath, xml))
-        return error = "dataset: cannot read '" + descriptionPath + "'", false;
+    if (std::string unread = ReadWholeFile(descriptionPath, xml); !unread.empty())
+        return error = "dataset: cannot read " + unread, false;
     std::string dataPath = DatasetDataPath(descriptionPath);
-    if (!ReadWholeFile(dataPath, data))
-        return error = "dataset: cannot read '" + dataPath + "'", false;
+    if (std::string unread = ReadWholeFile(dataPath, data); !unread.empty())
+        return error = "dataset: cannot read " + unread, false;
     std::vector<TargetDescription> descriptions;
     if (!ParseDatasetDescription(std::string_view(reinterpret_cast<const char*>(xml.data()), xml.size()), descriptions, error))
         return false;

@@ -2,26 +2,39 @@
 // elements, attributes, comments, the XML declaration and the five predefined entities; anything
 // else is an error, so a file that is not ours is refused rather than half-read.
 #include "Platform/ARTracking/Dataset.h"
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <set>
 #include <sstream>
+#include <unordered_set>
 
 namespace ark
 {
 namespace
 {
+std::atomic<uint64_t> g_AttributeSteps{0};
+
+void CountAttributeSteps(uint64_t steps)
+{
+    g_AttributeSteps.fetch_add(steps, std::memory_order_relaxed);
+}
+
 struct XmlElement
 {
     std::string name;
     std::vector<std::pair<std::string, std::string>> attributes;
     std::vector<XmlElement> children;
 
+    // The reader asks for a few known attributes of each element; a scan for each is linear.
     const std::string* Attribute(std::string_view key) const
     {
         for (const auto& [k, v] : attributes)
+        {
+            CountAttributeSteps(1);
             if (k == key)
                 return &v;
+        }
         return nullptr;
     }
 };
@@ -142,6 +155,9 @@ private:
         ++m_Pos;
         if (!ReadName(element.name))
             return false;
+        // The names given so far, as views of the text: a name given twice is found in one step
+        // however many the element has.
+        std::unordered_set<std::string_view> given;
         for (;;)
         {
             SkipSpace();
@@ -156,8 +172,10 @@ private:
                 break;
             }
             std::string key;
+            const size_t keyStart = m_Pos;
             if (!ReadName(key))
                 return false;
+            const std::string_view keyText = m_Text.substr(keyStart, key.size());
             SkipSpace();
             if (!StartsWith("="))
                 return Fail("'=' expected after an attribute name");
@@ -173,7 +191,8 @@ private:
             if (!Decode(m_Text.substr(m_Pos, end - m_Pos), value))
                 return false;
             m_Pos = end + 1;
-            if (element.Attribute(key))
+            CountAttributeSteps(1);
+            if (!given.insert(keyText).second)
                 return Fail("attribute '" + key + "' given twice");
             element.attributes.emplace_back(std::move(key), std::move(value));
         }
@@ -250,6 +269,11 @@ std::string Escape(std::string_view text)
     return out;
 }
 } // namespace
+
+uint64_t GetDatasetDescriptionStepCount()
+{
+    return g_AttributeSteps.load(std::memory_order_relaxed);
+}
 
 bool ParseDatasetDescription(std::string_view xml, std::vector<TargetDescription>& targets, std::string& error)
 {

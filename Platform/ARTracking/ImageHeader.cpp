@@ -6,12 +6,10 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
-#include <fcntl.h>
 #include <jpeglib.h>
 #include <jerror.h>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "Platform/Shell/RegularFile.h"
 
 namespace ark
 {
@@ -165,32 +163,6 @@ bool ReadPngHeaderSize(void* input, png_rw_ptr read, int& width, int& height)
     return true;
 }
 
-// A regular file opened for reading, with its size; null when it cannot be opened or is no
-// regular file (a pipe put in an image's place would block the read for ever).
-std::FILE* OpenRegularFile(const std::string& path, uint64_t& fileBytes)
-{
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return nullptr;
-    struct stat status;
-    std::FILE* file = nullptr;
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0 &&
-        ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0)
-        file = ::fdopen(descriptor, "rb");
-    if (file == nullptr)
-    {
-        ::close(descriptor);
-        return nullptr;
-    }
-    fileBytes = uint64_t(status.st_size);
-    return file;
-}
-
-struct ClosesFile
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using OpenFile = std::unique_ptr<std::FILE, ClosesFile>;
 } // namespace
 
 ImageFormat SniffImageFormat(const unsigned char* bytes, size_t size)
@@ -224,8 +196,9 @@ bool ReadImageSize(const unsigned char* bytes, size_t size, int& width, int& hei
 ImageFileHeader ReadImageFileHeader(const std::string& path, ImageFormat& format, int& width, int& height)
 {
     uint64_t fileBytes = 0;
-    const OpenFile file(OpenRegularFile(path, fileBytes));
-    if (!file)
+    plat::OpenFile file;
+    std::string why;
+    if (plat::OpenRegularFile(path, file, fileBytes, why) != plat::FileOpening::kOpened)
         return ImageFileHeader::CannotRead;
     unsigned char signature[8] = {};
     const size_t read = std::fread(signature, 1, sizeof signature, file.get());
@@ -260,8 +233,9 @@ FileBytes ReadFileBytes(const std::string& path, uint64_t maxBytes, std::vector<
 {
     bytes.clear();
     fileBytes = 0;
-    const OpenFile file(OpenRegularFile(path, fileBytes));
-    if (!file)
+    plat::OpenFile file;
+    std::string why;
+    if (plat::OpenRegularFile(path, file, fileBytes, why) != plat::FileOpening::kOpened)
         return FileBytes::CannotRead;
     if (fileBytes > maxBytes || fileBytes > bytes.max_size())
         return FileBytes::TooLarge;

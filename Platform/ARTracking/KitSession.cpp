@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 #include <opencv2/imgproc.hpp>
+#include "Platform/Shell/Utf8Escaping.h"
 
 namespace ark
 {
@@ -44,7 +45,7 @@ std::string SkippedByFeedText(const std::string& reason)
 
 void KitSession::Report(const std::string& what)
 {
-    m_LastError = what;
+    SetLastError(what);
     std::fprintf(stderr, "AR kit: %s\n", m_LastError.c_str());
 }
 
@@ -62,9 +63,16 @@ void KitSession::SetMaxFrameSide(int side)
         m_Source->SetMaxFrameSide(m_MaxFrameSide);
 }
 
+void KitSession::SetLastError(std::string_view what)
+{
+    // The reason reaches scripts as a managed string, which takes ill-formed UTF-8 (a target's name
+    // or a path as a file held it) as the empty string: the bytes are said escaped instead.
+    m_LastError = plat::EscapeIllFormedUtf8(what);
+}
+
 int KitSession::Fail(int code, std::string message)
 {
-    m_LastError = std::move(message);
+    SetLastError(message);
     return code;
 }
 
@@ -74,7 +82,7 @@ bool KitSession::ConfigureFeed(const std::string& spec)
     m_FeedSpec = spec;
     const bool known = MakeFrameSource(spec, error) != nullptr;
     if (!known)
-        m_LastError = error;
+        SetLastError(error);
     return known;
 }
 
@@ -579,7 +587,7 @@ void KitSession::RenderEvent(int eventId)
     {
     case AR_RENDER_EVENT_SETUP_RENDERER:
         if (!m_Background.Setup())
-            m_LastError = "the video background's shaders did not build";
+            SetLastError("the video background's shaders did not build");
         break;
     case AR_RENDER_EVENT_DRAW_BACKGROUND:
         if (m_CameraRunning)

@@ -129,6 +129,7 @@ private:
         const DatasetTarget* data;
     };
     int Fail(int code, std::string message);
+    void SetLastError(std::string_view what);
     // Keeps the text as the last error and prints it: what the kit passed over (a skipped frame,
     // a dataset named again), a line each.
     void Report(const std::string& what);

@@ -68,6 +68,21 @@ void FMOD_Kit_SetDefaultOutput(int outputType, const char* wavPath);
 // The next System::update of every system reports a changed device list (FMOD_SYSTEM_CALLBACKTYPE_DEVICELISTCHANGED).
 void FMOD_Kit_SimulateDeviceListChange();
 
+namespace FMOD
+{
+class System;
+}
+// What a system's mix network holds: its channel groups, its units (effects, group mixers and the
+// soundcard) and the bytes of the units' mix buffers. A group's mixer holds buffers only while
+// something audible plays into it.
+struct FMOD_KIT_MIXMEMORY
+{
+    int groups;
+    int units;
+    unsigned long long bufferBytes;
+};
+void FMOD_Kit_GetMixMemory(FMOD::System* system, FMOD_KIT_MIXMEMORY* memory);
+
 // Speaker modes: the channel count of the mix.
 enum : int
 {

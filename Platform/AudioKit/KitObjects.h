@@ -103,6 +103,9 @@ public:
     BufferVector input;
     BufferVector output;
     uint64_t mixedBlock = UINT64_MAX;
+    // The block's output is in `output`; false for a group mixer that had nothing audible to mix
+    // and holds no buffers.
+    bool mixedSound = false;
     // The built-in effects' state.
     float history[kMaxMixChannels] = {};
     BufferVector delayLine;
@@ -248,6 +251,7 @@ public:
     GroupImpl* NewGroup(const char* name, bool master);
     void FreeGroup(GroupImpl* group);
     void AllocateUnitBuffers(UnitImpl* unit);
+    void ReleaseUnitBuffers(UnitImpl* unit);
     void StopChannel(ChannelImpl* channel, bool runCallback);
     void FreeSound(SoundImpl* sound);
     void Shutdown();

@@ -232,7 +232,7 @@ bool RenderSound(ChannelImpl& channel, float* accumulator, unsigned int first, u
 }
 } // namespace
 
-void MixUnit(SystemImpl& system, UnitImpl& unit, unsigned int frames, uint64_t clock);
+bool MixUnit(SystemImpl& system, UnitImpl& unit, unsigned int frames, uint64_t clock);
 
 void RenderChannel(SystemImpl& system, ChannelImpl& channel, float* accumulator, unsigned int frames, uint64_t clock)
 {
@@ -363,22 +363,53 @@ void ProcessBuiltin(SystemImpl& system, UnitImpl& unit, const float* in, float* 
 }
 } // namespace
 
-void MixUnit(SystemImpl& system, UnitImpl& unit, unsigned int frames, uint64_t clock)
+namespace
+{
+// A channel whose samples reach its group's mix this block (a virtual one only moves on).
+bool IsAudible(const ChannelImpl& channel)
+{
+    return channel.inUse && !channel.ended && !channel.isVirtual && !channel.paused;
+}
+} // namespace
+
+// Mixes the unit's block once; returns whether its output holds sound. A group mixer with no
+// audible channel and no input that sounds gives its buffers back and reads as silence, so groups
+// of refused, virtual or paused voices hold no mix memory.
+bool MixUnit(SystemImpl& system, UnitImpl& unit, unsigned int frames, uint64_t clock)
 {
     if (unit.mixedBlock == system.blockCounter)
-        return;
+        return unit.mixedSound;
     unit.mixedBlock = system.blockCounter;
     const int channels = system.outputChannels;
     const size_t samples = size_t(frames) * size_t(channels);
+    bool anyInput = false;
+    for (UnitImpl* input : unit.inputs)
+        anyInput = MixUnit(system, *input, frames, clock) || anyInput;
+    if (unit.kind == UnitImpl::Kind::GroupMixer && !anyInput)
+    {
+        GroupImpl& group = *unit.group;
+        const bool groupPaused = group.IsPaused();
+        const bool audible = !groupPaused && std::any_of(group.channels.begin(), group.channels.end(),
+                                                         [](const ChannelImpl* channel) { return IsAudible(*channel); });
+        if (!audible)
+        {
+            // Virtual voices still move on through their sounds; they write nothing.
+            if (!groupPaused)
+                for (ChannelImpl* channel : group.channels)
+                    RenderChannel(system, *channel, nullptr, frames, clock);
+            system.ReleaseUnitBuffers(&unit);
+            unit.mixedSound = false;
+            return false;
+        }
+    }
+    unit.mixedSound = true;
     system.AllocateUnitBuffers(&unit);
     float* in = unit.input.data();
     float* out = unit.output.data();
     ClearSamples(in, samples);
     for (UnitImpl* input : unit.inputs)
-    {
-        MixUnit(system, *input, frames, clock);
-        AddSamples(in, input->output.data(), samples);
-    }
+        if (input->mixedSound)
+            AddSamples(in, input->output.data(), samples);
     switch (unit.kind)
     {
         case UnitImpl::Kind::GroupMixer:
@@ -409,6 +440,7 @@ void MixUnit(SystemImpl& system, UnitImpl& unit, unsigned int frames, uint64_t c
             }
             break;
     }
+    return true;
 }
 
 void SystemImpl::MixBlock(float* out, unsigned int frames)

@@ -89,6 +89,12 @@ void SystemImpl::FreeUnit(UnitImpl* unit)
     Delete(unit);
 }
 
+void SystemImpl::ReleaseUnitBuffers(UnitImpl* unit)
+{
+    BufferVector().swap(unit->input);
+    BufferVector().swap(unit->output);
+}
+
 void SystemImpl::AllocateUnitBuffers(UnitImpl* unit)
 {
     const size_t samples = size_t(bufferLength) * size_t(kMaxMixChannels);
@@ -110,7 +116,8 @@ GroupImpl* SystemImpl::NewGroup(const char* name, bool isMaster)
     group->mixer = NewUnit(UnitImpl::Kind::GroupMixer);
     group->mixer->group = group;
     std::snprintf(group->mixer->description.name, sizeof(group->mixer->description.name), "ChannelGroup");
-    AllocateUnitBuffers(group->mixer);
+    // Its buffers come with the first block it has something audible to mix (MixUnit): a group
+    // of refused or virtual voices costs the two objects alone.
     group->head = group->mixer;
     groups.push_back(group);
     return group;
@@ -600,7 +607,8 @@ FMOD_RESULT System::init(int maxChannels, unsigned int, void*)
     std::snprintf(self.soundcard->description.name, sizeof(self.soundcard->description.name), "Soundcard");
     self.AllocateUnitBuffers(self.soundcard);
     for (UnitImpl* unit : self.units)
-        self.AllocateUnitBuffers(unit);
+        if (unit->kind != UnitImpl::Kind::GroupMixer)
+            self.AllocateUnitBuffers(unit);
     self.masterGroup = self.NewGroup("ChannelGroup", true);
     self.soundcard->inputs.push_back(self.masterGroup->head);
     self.masterGroup->head->outputs.push_back(self.soundcard);
@@ -807,3 +815,18 @@ FMOD_RESULT System::getUserData(void** userData)
     return FMOD_OK;
 }
 } // namespace FMOD
+
+void FMOD_Kit_GetMixMemory(FMOD::System* system, FMOD_KIT_MIXMEMORY* memory)
+{
+    if (memory == nullptr)
+        return;
+    *memory = FMOD_KIT_MIXMEMORY{0, 0, 0};
+    if (system == nullptr)
+        return;
+    SystemImpl& self = Self(system);
+    Guard guard(self.mutex);
+    memory->groups = int(self.groups.size());
+    memory->units = int(self.units.size());
+    for (const UnitImpl* unit : self.units)
+        memory->bufferBytes += (unit->input.capacity() + unit->output.capacity() + unit->delayLine.capacity()) * sizeof(float);
+}

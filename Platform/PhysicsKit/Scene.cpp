@@ -11,6 +11,7 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <algorithm>
 #include "Platform/PhysicsKit/KitAccess.h"
+#include "Platform/PhysicsKit/KitBroadphase.h"
 #include "Platform/PhysicsKit/Cloth.h"
 #include "Platform/PhysicsKit/SceneState.h"
 
@@ -45,6 +46,11 @@ btCollisionObject* CollisionObjectOf(const PxShape& shape)
         return own;
     PxRigidDynamic* dynamic = shape.getActor() != nullptr ? shape.getActor()->isRigidDynamic() : nullptr;
     return dynamic != nullptr ? PxActorAccess::Body(*dynamic) : nullptr;
+}
+
+bool IsStaticActorsObject(const void* clientObject)
+{
+    return ActorOf(*static_cast<const btCollisionObject*>(clientObject))->getType() == PxActorType::eRIGID_STATIC;
 }
 
 bool HasNoParts(const btCollisionObject& object)
@@ -172,6 +178,7 @@ bool KitOverlapFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroa
 {
     // Asked every step about every overlapping pair: only the cheap tests here; the filter's
     // verdict is taken once per pair, when the dispatcher first meets it.
+    ++pairsAsked;
     const btCollisionObject& o0 = *static_cast<btCollisionObject*>(proxy0->m_clientObject);
     const btCollisionObject& o1 = *static_cast<btCollisionObject*>(proxy1->m_clientObject);
     const PxRigidActor* a0 = ActorOf(o0);
@@ -221,7 +228,7 @@ PxSceneState::PxSceneState(PxScene& owner_, const PxSceneDesc& desc_)
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<KitDispatcher>(configuration.get(), *this);
     dispatcher->setNearCallback(&KitDispatcher::FilteredNearCallback);
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase = std::make_unique<KitBroadphase>(&IsStaticActorsObject);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
     overlapFilter.scene = this;

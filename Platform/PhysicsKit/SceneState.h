@@ -2,6 +2,7 @@
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -75,6 +76,9 @@ struct EventBuffers
 struct KitOverlapFilter : btOverlapFilterCallback
 {
     PxSceneState* scene = nullptr;
+    // The pairs the broadphase asked about so far: tests hold its pair search to a count linear in
+    // the objects moved.
+    mutable uint64_t pairsAsked = 0;
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include "Platform/Shell/MonotonicClock.h"
 #include "Platform/Shell/NotificationCenter.h"
+#include "Platform/Shell/RegularFile.h"
 #include "Platform/Threads/OperationQueue.h"
 #include "Platform/Shell/RunLoop.h"
 #include "Platform/Shell/URLConnection.h"
@@ -25,10 +26,10 @@ double MediaNow()
     return g_MediaClock != nullptr ? g_MediaClock() : GetTimeSinceStartup();
 }
 
-bool ReadUint32(std::istream& in, uint32_t& value)
+bool ReadUint32(std::FILE* in, uint32_t& value)
 {
     uint8_t bytes[4];
-    if (!in.read(reinterpret_cast<char*>(bytes), 4))
+    if (std::fread(bytes, 1, 4, in) != 4)
         return false;
     value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
     return true;
@@ -82,14 +83,15 @@ bool WriteImageSequenceVideo(const std::string& path, const ImageSequenceVideo& 
 
 bool ReadImageSequenceVideo(const std::string& path, ImageSequenceVideo& video)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
+    OpenFile file;
+    uint64_t fileSize = 0;
+    std::string why;
+    if (OpenRegularFile(path, file, fileSize, why) != FileOpening::kOpened)
         return false;
-    const uint64_t fileSize = uint64_t(in.tellg());
-    in.seekg(0);
+    std::FILE* in = file.get();
     char magic[4];
     uint32_t width = 0, height = 0, rate = 0, count = 0;
-    if (!in.read(magic, 4) || std::memcmp(magic, kVideoMagic, 4) != 0 || !ReadUint32(in, width) || !ReadUint32(in, height) ||
+    if (std::fread(magic, 1, 4, in) != 4 || std::memcmp(magic, kVideoMagic, 4) != 0 || !ReadUint32(in, width) || !ReadUint32(in, height) ||
         !ReadUint32(in, rate) || !ReadUint32(in, count))
         return false;
     const uint64_t frameBytes = uint64_t(width) * uint64_t(height) * 4;
@@ -102,7 +104,7 @@ bool ReadImageSequenceVideo(const std::string& path, ImageSequenceVideo& video)
     video.frames.assign(count, std::vector<uint8_t>(size_t(frameBytes)));
     for (std::vector<uint8_t>& frame : video.frames)
     {
-        if (!in.read(reinterpret_cast<char*>(frame.data()), std::streamsize(frame.size())))
+        if (std::fread(frame.data(), 1, frame.size(), in) != frame.size())
             return false;
     }
     return true;

@@ -1,9 +1,8 @@
 #include "Platform/Shell/Bundle.h"
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include "Platform/Shell/AppPaths.h"
+#include "Platform/Shell/RegularFile.h"
 #include "Platform/Shell/SystemLogConsole.h"
 #include "Platform/Shell/View.h"
 
@@ -71,10 +70,12 @@ PropertyValue Bundle::GetInfoValue(const std::string& key)
         m_InfoLoaded = true;
         ++m_InfoReadCount;
         const std::string path = GetPath() + "/Info.json";
-        std::ifstream in(path, std::ios::binary);
-        if (in)
+        std::string text, why;
+        const FileOpening read = ReadRegularFile(path, text, why);
+        if (read == FileOpening::kRefused)
+            SystemLog(("Info file '" + path + "' cannot be read (" + why + "); the app starts without its values.").c_str());
+        if (read == FileOpening::kOpened)
         {
-            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions*/ false);
             bool cut = false;
             if (parsed.is_object())
@@ -105,11 +106,22 @@ std::shared_ptr<const DataAsset> Bundle::LoadDataAsset(const std::string& name)
     }
     if (!IsPlainAssetName(name))
         return nullptr;
-    std::ifstream in(GetPath() + "/DataAssets/" + name, std::ios::binary);
-    if (!in)
-        return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return std::make_shared<const DataAsset>(std::move(bytes));
+    const std::string path = GetPath() + "/DataAssets/" + name;
+    std::vector<uint8_t> bytes;
+    std::string why;
+    const FileOpening read = ReadRegularFile(path, bytes, why);
+    if (read == FileOpening::kOpened)
+        return std::make_shared<const DataAsset>(std::move(bytes));
+    // Every open, size and existence query loads the asset: its refusal is said once.
+    bool firstRefusal = false;
+    if (read == FileOpening::kRefused)
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        firstRefusal = m_RefusedAssetsSaid.insert(name).second;
+    }
+    if (firstRefusal)
+        SystemLog(("Data asset '" + path + "' cannot be read (" + why + "); it is taken as missing.").c_str());
+    return nullptr;
 }
 
 std::string Bundle::PathForResource(const std::string& name, const std::string& type) const
@@ -156,5 +168,6 @@ void Bundle::ClearDataAssetsForTesting()
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     m_TestAssets.clear();
+    m_RefusedAssetsSaid.clear();
 }
 }

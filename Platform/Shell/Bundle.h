@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 #include "Platform/Shell/PropertyValue.h"
@@ -37,13 +38,15 @@ public:
     std::string GetPath() const;
     std::string GetDataPath() const { return GetPath() + "/Data"; }
 
-    // The Info.plist value, null when absent. The file is read on the first call.
+    // The Info.plist value, null when absent. The file is read on the first call; one that is there
+    // but cannot be read (a folder in its place) is said in one message naming it and holds nothing.
     PropertyValue GetInfoValue(const std::string& key);
     // How many times the Info.plist was read (tests check that it is read once).
     int GetInfoReadCount() const;
 
     // The named asset, or null when the catalog has none of that name (names holding "/" or
-    // ".." name nothing).
+    // ".." name nothing). A name whose file cannot be read (a folder in its place) is missing too,
+    // said once in a message naming the file.
     std::shared_ptr<const DataAsset> LoadDataAsset(const std::string& name);
 
     // The path of the bundle's resource file "<name>.<type>", empty when there is none.
@@ -66,5 +69,6 @@ private:
     int m_InfoReadCount = 0;
     PropertyValue m_Info;
     std::map<std::string, std::shared_ptr<const DataAsset>> m_TestAssets;
+    std::set<std::string> m_RefusedAssetsSaid; // assets that are there but not files, said once each
 };
 }

@@ -1,8 +1,8 @@
 #include "Platform/Shell/TouchScript.h"
 
-#include <fstream>
 #include <set>
 #include <sstream>
+#include "Platform/Shell/RegularFile.h"
 #include "Platform/Shell/TouchDelivery.h"
 
 namespace plat
@@ -71,15 +71,13 @@ bool ParseTouchScript(const std::string& text, std::vector<TouchScriptEvent>& ev
 
 bool LoadTouchScript(const std::string& path, std::vector<TouchScriptEvent>& events, std::string& error)
 {
-    std::ifstream in(path);
-    if (!in)
+    std::string text, why;
+    if (ReadRegularFile(path, text, why) != FileOpening::kOpened)
     {
-        error = "cannot read the touch script \"" + path + "\"";
+        error = "cannot read the touch script \"" + path + "\"" + (why.empty() ? "" : " (" + why + ")");
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!ParseTouchScript(text.str(), events, error))
+    if (!ParseTouchScript(text, events, error))
     {
         error = path + ": " + error;
         return false;

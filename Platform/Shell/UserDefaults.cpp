@@ -1,18 +1,18 @@
 #include "Platform/Shell/UserDefaults.h"
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <unistd.h>
+#include "Platform/Shell/RegularFile.h"
 #include "Platform/Shell/SystemLogConsole.h"
+#include "Platform/Shell/Utf8Escaping.h"
 
 namespace plat
 {
 struct UserDefaults::Document
 {
     nlohmann::json values = nlohmann::json::object();
-    // The file was refused as too deeply nested: it must not be replaced.
+    // The file was refused (see ReadDocumentFile): it must not be replaced.
     bool keepFile = false;
 };
 
@@ -51,27 +51,64 @@ bool IsNestedDeeperThan(const std::string& text, int limit)
     return false;
 }
 
-// False when the file is refused as too deeply nested; values then stay empty.
+// The file is not read and is kept as it is: one message naming it and why.
+void SayRefused(const std::string& path, const std::string& why)
+{
+    SystemLog(("User defaults file '" + path + "' " + why +
+               "; it is not read, the app starts with empty preferences and the file is left as it is.")
+                  .c_str());
+}
+
+// Why the parser refused the text, without its "[json.exception.<kind>.<id>] " head; the bytes it
+// quotes may be the file's ill-formed UTF-8, escaped for the log.
+std::string ParseProblem(const nlohmann::json::exception& error)
+{
+    std::string_view what = error.what();
+    if (what.size() > 1 && what.front() == '[')
+        if (const size_t end = what.find("] "); end != std::string_view::npos)
+            what.remove_prefix(end + 2);
+    return EscapeIllFormedUtf8(what);
+}
+
+// False when the file is refused (it is there but cannot be read, nests too deeply, does not parse
+// or holds no object): values then stay empty and the file must not be replaced, or what the user
+// kept in it would be lost at the next write.
 bool ReadDocumentFile(const std::string& path, nlohmann::json& values)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text, why;
+    const FileOpening read = ReadRegularFile(path, text, why);
+    if (read == FileOpening::kAbsent)
         return true;
-    std::stringstream contents;
-    contents << in.rdbuf();
-    const std::string text = contents.str();
+    if (read == FileOpening::kRefused)
+    {
+        SayRefused(path, "cannot be opened as a file (" + why + ")");
+        return false;
+    }
     // Writing such a value back would recurse once per level: refuse it before it is parsed.
     if (IsNestedDeeperThan(text, UserDefaults::kMaxNestingDepth))
     {
-        SystemLog(("User defaults file '" + path + "' nests deeper than " + std::to_string(UserDefaults::kMaxNestingDepth) +
-                   " levels; it is not read, the app starts with empty preferences and the file is left as it is.")
-                      .c_str());
+        SayRefused(path, "nests deeper than " + std::to_string(UserDefaults::kMaxNestingDepth) + " levels");
         return false;
     }
-    // A damaged or foreign file reads as empty defaults rather than stopping the app.
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions*/ false);
-    if (parsed.is_object())
-        values = std::move(parsed);
+    // An empty file holds nothing to lose (nor does one of space alone): it reads as empty defaults.
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        return true;
+    nlohmann::json parsed;
+    try
+    {
+        parsed = nlohmann::json::parse(text);
+    }
+    catch (const nlohmann::json::exception& error)
+    {
+        SayRefused(path, "does not parse (" + ParseProblem(error) + ")");
+        return false;
+    }
+    if (!parsed.is_object())
+    {
+        SayRefused(path, std::string("does not parse (its root is ") + parsed.type_name() + ", not an object)");
+        return false;
+    }
+    values = std::move(parsed);
     return true;
 }
 

@@ -10,9 +10,11 @@ namespace plat
 // first use and rewritten whole on every change, through a temporary file that is renamed over
 // the old one, so a crash never leaves half a file. Values of other JSON types written by someone
 // else are kept but read back as the default. An empty file path keeps the values in memory only.
-// A file nested deeper than kMaxNestingDepth is refused with one message naming it (SystemLog): it
-// reads as empty and is never rewritten, so what it holds stays as it was (writes then keep their
-// values in memory only).
+// A file that is there but is refused -- it cannot be read (a folder in its place), nests deeper
+// than kMaxNestingDepth, does not parse as JSON or holds no object at its root -- is said in one
+// message naming it and why (SystemLog): it reads as empty and is never rewritten, so what it holds
+// stays as it was (writes then keep their values in memory only). An empty file (or one of space
+// alone) holds nothing to lose: it reads as empty and is written over.
 // Safe on any thread.
 class UserDefaults
 {

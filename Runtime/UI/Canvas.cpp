@@ -330,6 +330,8 @@ void Canvas::SetSortingOrder(int order)
 {
     if (m_ParentCanvas != nullptr && !m_OverrideSorting)
         return;
+    if (const CanvasRegistry* registry = GetCanvasRegistryPtr())
+        registry->WillChangeSortingOrder(*this);
     m_SortingOrder = static_cast<int16_t>(order);
     if (CanvasRegistry* registry = GetCanvasRegistryPtr())
     {

@@ -211,18 +211,98 @@ void DepthGrid::Reset(int32_t baseDepth)
     m_BaseDepth = baseDepth;
 }
 
-int32_t DepthGrid::ComputeCellDepth(const Cell& cell, const RenderInstruction& instruction, const RenderInstruction* instructions)
+namespace
 {
-    int found = -1;
-    for (size_t i = 0; i < cell.size(); ++i)
+// Whether every rectangle overlapping `inner` overlaps `outer` (the overlap test compares only the
+// placed rectangle's first vector), compared as the overlap test compares.
+bool Encloses(const CanvasOverlapVectors& outer, const CanvasOverlapVectors& inner)
+{
+    return outer.a.x <= inner.a.x && outer.a.y <= inner.a.y && outer.a.z <= inner.a.z && outer.a.w <= inner.a.w;
+}
+} // namespace
+
+int32_t DepthGrid::ComputeCellDepth(Covered& covered, const RenderInstruction& instruction, const RenderInstruction* instructions)
+{
+    // Deepest level first, each in the order placed: the first overlap is the deepest rectangle
+    // overlapped, and the first placed among those as deep.
+    const Cell& cell = *covered.cell;
+    covered.found = -1;
+    for (size_t level = cell.levels.size(); level-- > 0;)
     {
-        if (cell[i].rectangle.OverlappedBy(instruction.overlap) && (found < 0 || cell[i].record.depth > cell[size_t(found)].record.depth))
-            found = static_cast<int>(i);
+        int32_t previous = -1;
+        for (int32_t i = cell.levels[level].first; i >= 0; previous = i, i = cell.placed[size_t(i)].next)
+        {
+            const Placed& placed = cell.placed[size_t(i)];
+            ++m_RectangleTests;
+            if (!placed.rectangle.OverlappedBy(instruction.overlap))
+                continue;
+            covered.level = static_cast<int32_t>(level);
+            covered.previous = previous;
+            covered.found = i;
+            const CanvasSortRecord& record = placed.record;
+            return CanBatchTogether(instructions[record.instruction], instruction) ? record.depth : record.depth + 1;
+        }
     }
-    if (found < 0)
-        return 0;
-    const CanvasSortRecord& record = cell[size_t(found)].record;
-    return CanBatchTogether(instructions[record.instruction], instruction) ? record.depth : record.depth + 1;
+    return 0;
+}
+
+void DepthGrid::Record(const Covered& covered, const CanvasOverlapVectors& rectangle, const CanvasSortRecord& record)
+{
+    Cell& cell = *covered.cell;
+    if (covered.found >= 0)
+    {
+        // Within the one found, as deep and placed before it, the new rectangle is never the one found.
+        const Placed& found = cell.placed[size_t(covered.found)];
+        if (found.record.depth == record.depth && Encloses(found.rectangle, rectangle))
+            return;
+        // From the one found on, in look-up order, the rectangles within the new one and less deep
+        // are never found again: each is left out once, and the walk stops at the first kept.
+        int32_t level = covered.level;
+        int32_t previous = covered.previous;
+        int32_t i = covered.found;
+        while (level >= 0)
+        {
+            Level& current = cell.levels[size_t(level)];
+            for (; i >= 0; i = cell.placed[size_t(i)].next)
+            {
+                ++m_RectangleTests;
+                const Placed& placed = cell.placed[size_t(i)];
+                if (placed.record.depth >= record.depth || !Encloses(rectangle, placed.rectangle))
+                    break;
+                if (previous < 0)
+                    current.first = placed.next;
+                else
+                    cell.placed[size_t(previous)].next = placed.next;
+                if (current.last == i)
+                    current.last = previous;
+            }
+            if (i >= 0)
+                break;
+            --level;
+            previous = -1;
+            if (level >= 0)
+                i = cell.levels[size_t(level)].first;
+        }
+        const auto emptied = cell.levels.begin() + std::max(level, 0);
+        const auto end = cell.levels.begin() + covered.level + 1;
+        cell.levels.erase(std::remove_if(emptied, end, [](const Level& l) { return l.first < 0; }), end);
+    }
+    const int32_t index = static_cast<int32_t>(cell.placed.size());
+    cell.placed.push_back({rectangle, record, -1});
+    // Mostly at the deepest level or above it; below it only beside the deeper ones it misses.
+    auto level = cell.levels.end();
+    if (!cell.levels.empty() && cell.levels.back().depth == record.depth)
+        level = cell.levels.end() - 1;
+    else if (!cell.levels.empty() && cell.levels.back().depth > record.depth)
+        level = std::lower_bound(cell.levels.begin(), cell.levels.end(), record.depth,
+                                 [](const Level& l, int32_t depth) { return l.depth < depth; });
+    if (level != cell.levels.end() && level->depth == record.depth)
+    {
+        cell.placed[size_t(level->last)].next = index;
+        level->last = index;
+    }
+    else
+        cell.levels.insert(level, Level{record.depth, index, index});
 }
 
 int32_t DepthGrid::ComputeInstructionDepth(const RenderInstruction& instruction, const RenderInstruction* instructions)
@@ -234,13 +314,13 @@ int32_t DepthGrid::ComputeInstructionDepth(const RenderInstruction& instruction,
     m_Covered.clear();
     for (int32_t x = firstX; x < endX; ++x)
         for (int32_t y = firstY; y < endY; ++y)
-            m_Covered.push_back(&m_Cells[{x, y}]);
+            m_Covered.push_back({&m_Cells[{x, y}], -1, -1, -1});
     int32_t depth = 0;
-    for (const Cell* cell : m_Covered)
-        depth = std::max(depth, ComputeCellDepth(*cell, instruction, instructions));
+    for (Covered& covered : m_Covered)
+        depth = std::max(depth, ComputeCellDepth(covered, instruction, instructions));
     const CanvasSortRecord record{instruction.index, depth, instruction.material, instruction.texture};
-    for (Cell* cell : m_Covered)
-        cell->push_back({instruction.overlap, record});
+    for (const Covered& covered : m_Covered)
+        Record(covered, instruction.overlap, record);
     return m_BaseDepth + depth;
 }
 

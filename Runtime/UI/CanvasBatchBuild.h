@@ -66,7 +66,12 @@ struct CanvasDrawItem
     bool valid = false;
 };
 
-// The flat instructions placed so far, by 120 x 120 cell of root-canvas space.
+// The flat instructions placed so far, by 120 x 120 cell of root-canvas space. An instruction
+// goes over the deepest rectangle it overlaps in the cells it covers (the first placed of those
+// as deep), so each cell keeps its rectangles by depth, deepest first, and a look-up stops at the
+// first overlap; a rectangle that can no longer be that one (within one as deep placed before it,
+// or within a deeper one) is left out of the cell. A stack of graphics on one spot then costs a
+// few tests per graphic, not one per graphic beneath it.
 class DepthGrid
 {
 public:
@@ -80,15 +85,41 @@ public:
     // The depth of a flat instruction over what the cells it covers hold, recorded in them;
     // base + the depth within the grid.
     int32_t ComputeInstructionDepth(const RenderInstruction& instruction, const RenderInstruction* instructions);
+    // Rectangles tested against the instructions placed since the grid was made (tests hold the
+    // look-ups to it).
+    uint64_t GetRectangleTestCount() const { return m_RectangleTests; }
 
 private:
     struct Placed
     {
         CanvasOverlapVectors rectangle;
         CanvasSortRecord record;
+        // The next rectangle of the cell at the same depth, in the order they were placed; -1 ends.
+        int32_t next;
     };
-    using Cell = std::vector<Placed>;
-    static int32_t ComputeCellDepth(const Cell& cell, const RenderInstruction& instruction, const RenderInstruction* instructions);
+    // The rectangles of one depth in a cell: the first and the last placed.
+    struct Level
+    {
+        int32_t depth;
+        int32_t first;
+        int32_t last;
+    };
+    struct Cell
+    {
+        std::vector<Placed> placed; // in the order they were placed, those left out unlinked
+        std::vector<Level> levels; // by depth, rising
+    };
+    // A covered cell and where its look-up found the first overlap: the level, the rectangle and
+    // the one before it in the level (-1 for none).
+    struct Covered
+    {
+        Cell* cell;
+        int32_t level;
+        int32_t previous;
+        int32_t found;
+    };
+    int32_t ComputeCellDepth(Covered& covered, const RenderInstruction& instruction, const RenderInstruction* instructions);
+    void Record(const Covered& covered, const CanvasOverlapVectors& rectangle, const CanvasSortRecord& record);
 
     struct CellKeyHash
     {
@@ -99,8 +130,9 @@ private:
     };
     std::unordered_map<std::pair<int32_t, int32_t>, Cell, CellKeyHash> m_Cells;
     // The cells of the instruction being placed, found once for both passes.
-    std::vector<Cell*> m_Covered;
+    std::vector<Covered> m_Covered;
     int32_t m_BaseDepth = 0;
+    uint64_t m_RectangleTests = 0;
 };
 
 // Whether the two instructions may share a draw record when they overlap.

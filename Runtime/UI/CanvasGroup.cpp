@@ -5,6 +5,7 @@
 #include "Runtime/Core/ObjectModel/GameObjects/GameObject.h"
 #include "Runtime/Core/ObjectModel/Messages/MessageDispatchTable.h"
 #include "Runtime/Core/ObjectModel/Serialization/ObjectSerialization.h"
+#include "Runtime/Core/ObjectModel/Transform/HierarchyBroadcastBatch.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasWalkSteps.h"
@@ -82,8 +83,9 @@ void CanvasGroup::NotifyChanged()
     Transform* transform = TransformOf(*this);
     if (gameObject == nullptr || transform == nullptr || !gameObject->IsActive())
         return;
-    MessageData noArgument;
-    transform->DispatchMessageToHierarchy(kOnCanvasGroupChanged, noArgument);
+    // Inside a load's awake or an activation every group of a chain comes at once: the subtree is
+    // told once when it ends, not once for each group above it.
+    BroadcastToHierarchyOnceABatch(*transform, kOnCanvasGroupChanged);
 }
 
 void CanvasGroup::AwakeAfterLoad(int awakeMode)
@@ -126,9 +128,16 @@ CanvasGroup* EnabledGroupOn(Transform& node)
     auto* group = gameObject != nullptr ? static_cast<CanvasGroup*>(gameObject->FindComponentByExactClass(CanvasGroup::kClassID)) : nullptr;
     return group != nullptr && group->GetEnabled() ? group : nullptr;
 }
+
+// A group at alpha 1 that does not ignore its parents multiplies the product by exactly 1: passing
+// over it leaves every bit of the product as it was.
+bool ChangesProduct(const CanvasGroup& group)
+{
+    return group.GetAlpha() != 1.0f || group.GetIgnoreParentGroups();
+}
 } // namespace
 
-Transform* GroupAlphaPass::NearestGroupHolder(Transform* from)
+Transform* GroupAlphaPass::NearestFactorHolder(Transform* from)
 {
     dynamic_array<const Transform*> passed(kMemTempAlloc);
     Transform* holder = nullptr;
@@ -141,7 +150,8 @@ Transform* GroupAlphaPass::NearestGroupHolder(Transform* from)
             holder = known->second;
             break;
         }
-        if (EnabledGroupOn(*node) != nullptr)
+        const CanvasGroup* group = EnabledGroupOn(*node);
+        if (group != nullptr && ChangesProduct(*group))
         {
             holder = node;
             break;
@@ -157,15 +167,25 @@ Transform* GroupAlphaPass::NearestGroupHolder(Transform* from)
 
 float GroupAlphaPass::ComputeAlpha(Transform* from)
 {
+    Transform* first = NearestFactorHolder(from);
+    if (first == nullptr)
+        return 1.0f;
+    auto known = m_Products.find(first);
+    if (known != m_Products.end())
+        return known->second;
+    // Bottom up from the first factor, as CanvasGroup::ComputeAlpha multiplies: the rounding of
+    // each product depends on where it starts, so a holder's product is not made from its parent's.
     float result = 1.0f;
-    for (Transform* node = NearestGroupHolder(from); node != nullptr; node = NearestGroupHolder(node->GetParent()))
+    for (Transform* node = first; node != nullptr; node = NearestFactorHolder(node->GetParent()))
     {
+        CountCanvasWalkStep();
         const CanvasGroup& group = *EnabledGroupOn(*node);
         result *= group.GetAlpha();
         if (group.GetIgnoreParentGroups())
-            return result;
+            break;
     }
-    return result * 1.0f;
+    m_Products.emplace(first, result);
+    return result;
 }
 
 float GetAlphaBelowParentCanvas(const Canvas& canvas, float parentAlpha)

@@ -59,9 +59,12 @@ private:
 };
 
 // CanvasGroup::ComputeAlpha(from, stop, 1) for many transforms below one stop, while no group
-// changes: each walk steps only over the transforms that hold an enabled group, and each transform
-// met keeps the nearest such one above it for the walks after it (a chain of renderers takes time
-// linear in it). The products are taken in the same order, so each value is ComputeAlpha's exactly.
+// changes: each walk steps only over the transforms that hold an enabled group changing the product
+// (an alpha other than 1, or ignoring its parents: the others multiply it by exactly 1), each
+// transform met keeps the nearest such one above it, and each such holder keeps its product for the
+// walks after it. A chain of renderers below groups at full alpha takes time linear in it; below
+// faded groups, each renderer holding one multiplies over the faded groups above it. The products
+// are taken in the same order, so each value is ComputeAlpha's exactly.
 class GroupAlphaPass
 {
 public:
@@ -70,12 +73,13 @@ public:
     float ComputeAlpha(Transform* from);
 
 private:
-    // The transform when it holds an enabled group, else the nearest above it that does; null at
-    // the stop or above the top.
-    Transform* NearestGroupHolder(Transform* from);
+    // The transform when it holds an enabled group changing the product, else the nearest above it
+    // that does; null at the stop or above the top.
+    Transform* NearestFactorHolder(Transform* from);
 
     const Transform* m_Stop;
     std::unordered_map<const Transform*, Transform*> m_NearestHolder;
+    std::unordered_map<const Transform*, float> m_Products;
 };
 
 // The combined alpha of a canvas: the groups from its own game object up to its parent canvas,

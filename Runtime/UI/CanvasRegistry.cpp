@@ -1,6 +1,8 @@
 #include "Runtime/UI/CanvasRegistry.h"
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <map>
 #include "Runtime/Camera/Core/Camera.h"
 #include "Runtime/Camera/Core/CameraPlatform.h"
 #include "Runtime/Camera/Core/CameraUtility.h"
@@ -82,29 +84,82 @@ void CanvasRegistry::AddCanvas(Canvas& canvas)
         m_AllMarked = false;
     // Placed among the others as they are sorted.
     if (m_SortPending)
-        SortListed();
+        Settle();
     else if (m_Holes > m_Places.size())
         Compact();
     const int order = canvas.GetSortingOrder();
-    // No listed canvas sorts after one at the bound or above it: such a canvas goes last, with no search.
-    if (canvas.GetRenderMode() != kScreenSpaceOverlay || order >= m_SortingOrderBound)
+    const bool overlay = canvas.GetRenderMode() == kScreenSpaceOverlay;
+    // No listed canvas sorts after one at the bound or above it: such a canvas goes last, with no
+    // search, unless canvases wait before it.
+    if (!overlay || order >= m_SortingOrderBound)
     {
         NoteSortingOrder(order);
-        m_Places[&canvas] = m_Canvases.size();
-        m_Canvases.push_back(&canvas);
-        return;
+        if (m_PendingPlaces.empty())
+        {
+            m_Pending.clear();
+            m_Places[&canvas] = m_Canvases.size();
+            m_Canvases.push_back(&canvas);
+            return;
+        }
     }
-    size_t index = 0;
-    while (index < m_Canvases.size() && (m_Canvases[index] == nullptr || m_Canvases[index]->GetSortingOrder() <= order))
-        ++index;
-    m_Canvases.insert(m_Canvases.begin() + std::ptrdiff_t(index), &canvas);
-    // The canvases after it move up one place.
-    CountCanvasWalkStep(m_Canvases.size());
-    for (size_t i = index; i < m_Canvases.size(); ++i)
+    m_PendingPlaces[&canvas] = m_Pending.size();
+    m_Pending.push_back(PendingCanvas{&canvas, order, overlay});
+}
+
+void CanvasRegistry::ListPendingCanvases() const
+{
+    CountCanvasWalkStep(m_Canvases.size() + m_Pending.size());
+    // The list as runs, each headed by a canvas sorting after every one before it and holding the
+    // canvases after it up to the next such: an overlay goes before the first canvas sorting after
+    // it, which heads a run, so it ends the run headed by the greatest order not above its own, or
+    // heads a run of its own when that order is less than its own. Keyed by the heads' orders,
+    // which rise along the list.
+    std::map<int, std::vector<Canvas*>> runs;
+    const auto placeLast = [&runs](Canvas* canvas, int order) {
+        if (runs.empty() || order > runs.rbegin()->first)
+            runs.emplace_hint(runs.end(), order, std::vector<Canvas*>{canvas});
+        else
+            runs.rbegin()->second.push_back(canvas);
+    };
+    for (Canvas* canvas : m_Canvases)
     {
-        if (m_Canvases[i] != nullptr)
-            m_Places[m_Canvases[i]] = i;
+        if (canvas != nullptr)
+            placeLast(canvas, canvas->GetSortingOrder());
     }
+    for (const PendingCanvas& pending : m_Pending)
+    {
+        if (pending.canvas == nullptr)
+            continue;
+        if (!pending.overlay)
+        {
+            placeLast(pending.canvas, pending.sortingOrder);
+            continue;
+        }
+        auto after = runs.upper_bound(pending.sortingOrder);
+        if (after != runs.begin() && std::prev(after)->first == pending.sortingOrder)
+            std::prev(after)->second.push_back(pending.canvas);
+        else
+            runs.emplace_hint(after, pending.sortingOrder, std::vector<Canvas*>{pending.canvas});
+    }
+    m_Canvases.clear();
+    for (const auto& [order, run] : runs)
+    {
+        for (Canvas* canvas : run)
+        {
+            m_Places[canvas] = m_Canvases.size();
+            m_Canvases.push_back(canvas);
+        }
+    }
+    m_Holes = 0;
+    m_SortingOrderBound = runs.empty() ? std::numeric_limits<int>::min() : runs.rbegin()->first;
+    m_Pending.clear();
+    m_PendingPlaces.clear();
+}
+
+void CanvasRegistry::WillChangeSortingOrder(const Canvas& canvas) const
+{
+    if (!m_PendingPlaces.empty() && (m_Places.count(&canvas) != 0 || m_PendingPlaces.count(&canvas) != 0))
+        ListPendingCanvases();
 }
 
 void CanvasRegistry::RemoveCanvas(Canvas& canvas)
@@ -116,9 +171,23 @@ void CanvasRegistry::RemoveCanvas(Canvas& canvas)
 void CanvasRegistry::Unlist(Canvas& canvas)
 {
     CountCanvasWalkStep();
+    auto waiting = m_PendingPlaces.find(&canvas);
+    if (waiting != m_PendingPlaces.end())
+    {
+        m_Pending[waiting->second].canvas = nullptr;
+        m_PendingPlaces.erase(waiting);
+        return;
+    }
     auto found = m_Places.find(&canvas);
     if (found == m_Places.end())
         return;
+    // The canvases waiting were listed with this one among the others; placed without it, one
+    // could land after canvases it came before.
+    if (!m_PendingPlaces.empty())
+    {
+        ListPendingCanvases();
+        found = m_Places.find(&canvas);
+    }
     // A hole, so that a hook walking the list meanwhile neither skips nor repeats a canvas; the
     // holes go when the list is next compacted.
     m_Canvases[found->second] = nullptr;
@@ -144,6 +213,11 @@ void CanvasRegistry::Compact() const
         m_Canvases[kept++] = canvas;
         bound = std::max(bound, canvas->GetSortingOrder());
     }
+    for (const PendingCanvas& pending : m_Pending)
+    {
+        if (pending.canvas != nullptr)
+            bound = std::max(bound, pending.sortingOrder);
+    }
     m_Canvases.resize(kept);
     m_Holes = 0;
     m_SortingOrderBound = bound;
@@ -151,6 +225,9 @@ void CanvasRegistry::Compact() const
 
 void CanvasRegistry::Settle() const
 {
+    if (!m_PendingPlaces.empty())
+        ListPendingCanvases();
+    m_Pending.clear();
     if (m_SortPending)
         SortListed();
     else if (m_Holes != 0)
@@ -177,6 +254,12 @@ void CanvasRegistry::MarkAllForRebuild()
         CountCanvasWalkStep();
         if (canvas != nullptr)
             canvas->SetRenderDataFlags(kCanvasRebuildEntries);
+    }
+    for (const PendingCanvas& pending : m_Pending)
+    {
+        CountCanvasWalkStep();
+        if (pending.canvas != nullptr)
+            pending.canvas->SetRenderDataFlags(kCanvasRebuildEntries);
     }
     m_AllMarked = true;
 }

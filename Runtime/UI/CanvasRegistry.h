@@ -22,9 +22,15 @@ class CanvasRegistry
 public:
     // Non-overlay canvases go last; an overlay canvas goes before the first listed canvas whose
     // sorting order is greater than its own (after those equal to it): last, with no search, when
-    // its order is at least every listed one's. A removal costs no search.
+    // its order is at least every listed one's. One that would need a search waits, with every
+    // canvas listed after it, until the list is next read: the waiting canvases are then placed
+    // together, in the order they came, where each would have gone (ListPendingCanvases), so that
+    // listing n canvases in any order costs O(n log n). A removal costs no search.
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
+    // The canvas's sorting order is about to change: when it is listed or waiting, the waiting
+    // canvases are placed first, among the orders they were listed against.
+    void WillChangeSortingOrder(const Canvas& canvas) const;
     // A canvas's sorting order was set: the listed orders' bound takes it in.
     void NoteSortingOrder(int order);
     // Flags every listed canvas for an entry rebuild; again only once a canvas was rebuilt, or one
@@ -58,9 +64,11 @@ private:
     void Unlist(Canvas& canvas);
     // The list without holes, the places and the bound of the orders anew.
     void Compact() const;
-    // Compacted, and sorted when a sort was asked for.
+    // Compacted, the waiting canvases placed, and sorted when a sort was asked for.
     void Settle() const;
     void SortListed() const;
+    // Places the waiting canvases as the adds one by one would have, and compacts the list.
+    void ListPendingCanvases() const;
 
     // In draw order, with holes (null) where canvases were taken out since the last compaction;
     // each listed canvas's place in it beside.
@@ -70,6 +78,17 @@ private:
     // At least the greatest sorting order of the listed canvases.
     mutable int m_SortingOrderBound = std::numeric_limits<int>::min();
     mutable bool m_SortPending = false;
+    // Canvases added but not yet placed, in the order they came (null where one was taken out),
+    // and each one's place in it; none of them is in m_Canvases or m_Places until placed.
+    struct PendingCanvas
+    {
+        Canvas* canvas;
+        int sortingOrder;
+        // An overlay is placed among the others by its order; any other canvas goes last.
+        bool overlay;
+    };
+    mutable std::vector<PendingCanvas> m_Pending;
+    mutable std::unordered_map<const Canvas*, size_t> m_PendingPlaces;
     std::map<Canvas*, std::set<CanvasRenderer*>> m_DirtyRenderers;
     bool m_AllMarked = false;
 };

@@ -316,6 +316,12 @@ void MakeArScene(SceneBuilder& scene, const AppUI& ui, ArAssets& assets, WriterO
         return scene.Fail();
     GameObject& music = scene.Make("Music", {"Transform", "AudioSource"}, &content);
     app.Source(music, assets.music, true);
+    for (int copy = 1; copy <= options.playingMusicCount; ++copy)
+    {
+        const std::string name = "Playing Music " + std::to_string(copy);
+        GameObject& playing = scene.Make(name.c_str(), {"Transform", "AudioSource"}, &content);
+        app.Source(playing, assets.music, true).m_PlayOnAwake = true;
+    }
     GameObject& narration = scene.Make("Narration", {"Transform", "AudioSource"}, &content);
     app.Source(narration, nullptr, false);
     GameObject& sparkles = MakeSparkles(scene, content, assets, "Sparkles");

@@ -107,6 +107,9 @@ struct SampleBundleOptions
     // The AR scene holds this many AR cameras, each with the kit's AR behaviours (the first alone
     // tagged the main camera and listening): behaviours that share the one camera feed.
     int arCameraCount = 1;
+    // This many copies of the AR scene's music source below its content ("Playing Music 1" ...),
+    // each stored to play on awake: more playing sources than the audio kit has voices.
+    int playingMusicCount = 0;
     // The menu's Start button stores its load of the AR scene this many times in all (at least
     // once): a runaway list of calls, every one a scene load asked for at the tap.
     int startLoadCalls = 1;

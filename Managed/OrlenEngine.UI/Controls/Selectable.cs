@@ -119,9 +119,23 @@ namespace OrlenEngine.UI
             TransitionToCurrentState(true);
         }
 
+        // Searched from both ends at once: a scene torn down disables its controls in about the
+        // order they were enabled, or the reverse, so thousands of them each leave in a step or two.
         protected override void OnDisable()
         {
-            s_AllSelectables.Remove(this);
+            for (int front = 0, back = s_AllSelectables.Count - 1; front <= back; front++, back--)
+            {
+                if (s_AllSelectables[front] == this)
+                {
+                    s_AllSelectables.RemoveAt(front);
+                    break;
+                }
+                if (s_AllSelectables[back] == this)
+                {
+                    s_AllSelectables.RemoveAt(back);
+                    break;
+                }
+            }
             ClearStateInstantly();
         }
 

@@ -158,7 +158,15 @@ namespace OrlenEngine.UI
     public class ToggleGroup : UIComponentBase
     {
         [SerializeField] private bool m_AllowSwitchOff = false;
+        // The members in the order they joined. One that leaves leaves a hole (a null reference)
+        // and the list closes up at a later join, once holes are half of it: thousands of toggles
+        // join a group as a scene loads and leave as it is torn down, in either order, each in a
+        // step or two. The slots say where each member stands.
         private readonly System.Collections.Generic.List<Toggle> m_Toggles = new System.Collections.Generic.List<Toggle>();
+        private readonly System.Collections.Generic.Dictionary<Toggle, int> m_Slots = new System.Collections.Generic.Dictionary<Toggle, int>();
+        private int m_Holes;
+        // Walks of the members going on: the list closes up only outside them.
+        private int m_Walks;
 
         protected ToggleGroup() { }
 
@@ -166,30 +174,63 @@ namespace OrlenEngine.UI
 
         public void AddToggle(Toggle toggle)
         {
-            if (!m_Toggles.Contains(toggle))
-                m_Toggles.Add(toggle);
+            if (m_Slots.ContainsKey(toggle))
+                return;
+            if (m_Walks == 0 && m_Holes > 8 && m_Holes * 2 > m_Toggles.Count)
+                CloseUp();
+            m_Slots[toggle] = m_Toggles.Count;
+            m_Toggles.Add(toggle);
         }
 
         public void RemoveToggle(Toggle toggle)
         {
-            if (m_Toggles.Contains(toggle))
-                m_Toggles.Remove(toggle);
+            int slot;
+            if (!m_Slots.TryGetValue(toggle, out slot))
+                return;
+            m_Slots.Remove(toggle);
+            m_Toggles[slot] = null;
+            m_Holes++;
+        }
+
+        private void CloseUp()
+        {
+            int kept = 0;
+            for (int i = 0; i < m_Toggles.Count; i++)
+            {
+                Toggle member = m_Toggles[i];
+                if (ReferenceEquals(member, null))
+                    continue;
+                m_Toggles[kept] = member;
+                m_Slots[member] = kept;
+                kept++;
+            }
+            m_Toggles.RemoveRange(kept, m_Toggles.Count - kept);
+            m_Holes = 0;
         }
 
         public void TurnOthersOff(Toggle toggle)
         {
-            if (toggle == null || !m_Toggles.Contains(toggle))
+            if (toggle == null || !m_Slots.ContainsKey(toggle))
                 throw new ArgumentException(string.Format("Toggle {0} is not part of ToggleGroup {1}", new object[] { toggle, this }));
-            for (int i = 0; i < m_Toggles.Count; i++)
+            m_Walks++;
+            try
             {
-                if (m_Toggles[i] != toggle)
-                    m_Toggles[i].SetIsOn(false, true);
+                for (int i = 0; i < m_Toggles.Count; i++)
+                {
+                    Toggle member = m_Toggles[i];
+                    if (!ReferenceEquals(member, null) && member != toggle)
+                        member.SetIsOn(false, true);
+                }
+            }
+            finally
+            {
+                m_Walks--;
             }
         }
 
         public bool AnyOn()
         {
-            Toggle first = m_Toggles.Find(t => t.isOn);
+            Toggle first = m_Toggles.Find(t => !ReferenceEquals(t, null) && t.isOn);
             return first != null;
         }
 
@@ -197,7 +238,7 @@ namespace OrlenEngine.UI
         public System.Collections.Generic.IEnumerable<Toggle> TogglesOn()
         {
             foreach (Toggle toggle in m_Toggles)
-                if (toggle.isOn)
+                if (!ReferenceEquals(toggle, null) && toggle.isOn)
                     yield return toggle;
         }
 
@@ -205,8 +246,19 @@ namespace OrlenEngine.UI
         {
             bool allowed = m_AllowSwitchOff;
             m_AllowSwitchOff = true;
-            for (int i = 0; i < m_Toggles.Count; i++)
-                m_Toggles[i].SetIsOn(false, true);
+            m_Walks++;
+            try
+            {
+                for (int i = 0; i < m_Toggles.Count; i++)
+                {
+                    if (!ReferenceEquals(m_Toggles[i], null))
+                        m_Toggles[i].SetIsOn(false, true);
+                }
+            }
+            finally
+            {
+                m_Walks--;
+            }
             m_AllowSwitchOff = allowed;
         }
     }

@@ -35,9 +35,7 @@ namespace OrlenEngine.UI
         // the transforms, so that a chain of n elements costs n parent reads rather than a walk to
         // the root at every comparison. Filled and emptied within one sort.
         private static readonly Dictionary<ICanvasRebuildable, int> s_ElementDepths = new Dictionary<ICanvasRebuildable, int>();
-        private static readonly Dictionary<Transform, int> s_TransformDepths = new Dictionary<Transform, int>();
-        private static readonly List<Transform> s_DepthWalk = new List<Transform>();
-        private static long s_DepthParentReads;
+        private static readonly TransformDepths s_TransformDepths = new TransformDepths();
 
         private bool m_LayoutRebuilding;
         private bool m_GraphicRebuilding;
@@ -125,6 +123,14 @@ namespace OrlenEngine.UI
             DropInvalid(m_GraphicQueue, false);
             try
             {
+                MaskNotices.Flush();
+            }
+            catch (Exception e)
+            {
+                Debug.LogException(e);
+            }
+            try
+            {
                 m_LayoutRebuilding = true;
                 SortByDepth(m_LayoutQueue);
                 for (int stage = (int)RebuildStage.BeforeLayout; stage <= (int)RebuildStage.AfterLayout; stage++)
@@ -140,6 +146,8 @@ namespace OrlenEngine.UI
 
             RectClipperRegistry.ClipAll();
 
+            // The masks' searches of the graphics rebuilt keep each level's answer for the others.
+            MaskSearchPass.Begin();
             try
             {
                 m_GraphicRebuilding = true;
@@ -152,6 +160,7 @@ namespace OrlenEngine.UI
             finally
             {
                 m_GraphicRebuilding = false;
+                MaskSearchPass.End();
             }
         }
 
@@ -214,7 +223,6 @@ namespace OrlenEngine.UI
             {
                 s_ElementDepths.Clear();
                 s_TransformDepths.Clear();
-                s_DepthWalk.Clear();
             }
         }
 
@@ -223,31 +231,9 @@ namespace OrlenEngine.UI
             return s_ElementDepths[a] - s_ElementDepths[b];
         }
 
-        // Walks up only to the first transform whose depth is known, then numbers the ones passed.
         private static int CountAncestors(Transform child)
         {
-            if (child == null)
-                return 0;
-            int known;
-            if (s_TransformDepths.TryGetValue(child, out known))
-                return known;
-            int depth = 0;
-            s_DepthWalk.Clear();
-            for (Transform node = child; node != null;)
-            {
-                s_DepthWalk.Add(node);
-                s_DepthParentReads++;
-                node = node.parent;
-                if (node != null && s_TransformDepths.TryGetValue(node, out known))
-                {
-                    depth = known + 1;
-                    break;
-                }
-            }
-            for (int i = s_DepthWalk.Count - 1; i >= 0; --i)
-                s_TransformDepths[s_DepthWalk[i]] = depth++;
-            s_DepthWalk.Clear();
-            return s_TransformDepths[child];
+            return child == null ? 0 : s_TransformDepths.DepthOf(child);
         }
     }
 }

@@ -430,6 +430,8 @@ namespace OrlenEngine.UI
         protected override void OnEnable()
         {
             base.OnEnable();
+            // A mask counts for the stencil only while its graphic is active.
+            MaskSearchPass.Invalidate();
             FindCanvas();
             CanvasGraphicRegistry.AddGraphic(GetCanvas(), this);
             if (s_WhiteTexture == null)
@@ -439,6 +441,7 @@ namespace OrlenEngine.UI
 
         protected override void OnDisable()
         {
+            MaskSearchPass.Invalidate();
             CanvasGraphicRegistry.RemoveGraphic(GetCanvas(), this);
             CanvasRebuildRegistry.DequeueElement(this);
             if (GetCanvasRenderer() != null)

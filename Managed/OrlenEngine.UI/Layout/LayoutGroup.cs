@@ -154,11 +154,19 @@ namespace OrlenEngine.UI
         protected override void OnDisable()
         {
             m_Tracker.Clear();
+            LayoutRootChains.NoteGroupLeaving(rectTransform, false);
             LayoutRootRebuild.RequestLayoutRebuild(rectTransform);
             base.OnDisable();
         }
 
         protected override void OnDidApplyAnimationProperties() { MarkLayoutDirty(); }
+
+        // Sent to the whole subtree that moves, before it does.
+        protected override void OnBeforeTransformParentChanged()
+        {
+            base.OnBeforeTransformParentChanged();
+            LayoutRootChains.NoteGroupLeaving(rectTransform, true);
+        }
 
         protected virtual void OnTransformChildrenChanged() { MarkLayoutDirty(); }
 

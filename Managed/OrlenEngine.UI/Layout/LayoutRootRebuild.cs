@@ -46,19 +46,14 @@ namespace OrlenEngine.UI
         }
 
         // Reports that the rect transform's layout is dirty: the rebuild is queued for the topmost
-        // active group of the chain above it, or for the rect itself when it drives a layout.
+        // active group of the chain above it, or for the rect itself when it drives a layout. The
+        // climb stops at a group an earlier request of this pass climbed from (LayoutRootChains).
         public static void RequestLayoutRebuild(RectTransform rect)
         {
             if (rect == null)
                 return;
-            RectTransform root = rect;
-            while (true)
-            {
-                RectTransform parent = root.parent as RectTransform;
-                if (!HasActiveGroup(parent))
-                    break;
-                root = parent;
-            }
+            int depth;
+            RectTransform root = LayoutRootChains.FindRoot(rect, out depth);
             if (root == rect && !HasActiveDriver(rect))
                 return;
             QueueRootRebuild(root);
@@ -105,6 +100,7 @@ namespace OrlenEngine.UI
         {
             if (stage != RebuildStage.Layout)
                 return;
+            LayoutRootChains.ForgetAll();
             ComputeSizesRecursive(m_Root, s_ComputeHorizontal);
             ApplyLayoutRecursive(m_Root, s_ApplyHorizontal);
             ComputeSizesRecursive(m_Root, s_ComputeVertical);

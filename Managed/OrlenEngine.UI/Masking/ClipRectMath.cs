@@ -4,9 +4,13 @@ namespace OrlenEngine.UI
 {
     public static class ClipRectMath
     {
+        // Rectangles intersected, for the tests' step counts.
+        private static long s_Intersections;
+
         // Touching rectangles give a rectangle of width or height 0; disjoint ones (0, 0, 0, 0).
         public static Rect IntersectRects(Rect a, Rect b)
         {
+            s_Intersections++;
             float xMin = Mathf.Max(a.x, b.x);
             float xMax = Mathf.Min(a.x + a.width, b.x + b.width);
             float yMin = Mathf.Max(a.y, b.y);
@@ -42,6 +46,22 @@ namespace OrlenEngine.UI
             Rect current = rectMaskParents[0].CanvasRectInPass(canvas, pass);
             for (int i = 0; i < rectMaskParents.Count; ++i)
                 current = IntersectRects(current, rectMaskParents[i].CanvasRectInPass(canvas, pass));
+            return Finished(current, out validRect);
+        }
+
+        // The same for a chain kept as links, each link's common rectangle kept for the pass.
+        internal static Rect ChainRect(RectMaskLink chain, Canvas canvas, int pass, out bool validRect)
+        {
+            if (chain == null)
+            {
+                validRect = false;
+                return new Rect();
+            }
+            return Finished(chain.CommonRect(canvas, pass), out validRect);
+        }
+
+        private static Rect Finished(Rect current, out bool validRect)
+        {
             if (current.width <= 0 || current.height <= 0)
             {
                 validRect = false;

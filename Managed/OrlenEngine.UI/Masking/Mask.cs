@@ -66,7 +66,8 @@ namespace OrlenEngine.UI
                 graphic.canvasRenderer.hasPopInstruction = true;
                 graphic.MarkMaterialDirty();
             }
-            MaskSearch.NotifyStencilMaskChanged(this);
+            MaskSearchPass.Invalidate();
+            MaskNotices.StencilMaskChanged(this);
         }
 
         protected override void OnDisable()
@@ -82,7 +83,14 @@ namespace OrlenEngine.UI
             m_StencilMaterial = null;
             StencilMaterialCache.ReleaseStencilMaterial(m_UnmaskMaterial);
             m_UnmaskMaterial = null;
-            MaskSearch.NotifyStencilMaskChanged(this);
+            MaskSearchPass.Invalidate();
+            MaskNotices.StencilMaskChanged(this);
+        }
+
+        protected override void OnTransformParentChanged()
+        {
+            base.OnTransformParentChanged();
+            MaskSearchPass.Invalidate();
         }
 
         // Pointer events reach the masked children only inside the mask's rectangle.
@@ -97,8 +105,7 @@ namespace OrlenEngine.UI
         {
             if (graphic == null)
                 return baseMaterial;
-            Transform rootCanvas = MaskSearch.FindStencilRootCanvas(transform);
-            int stencilDepth = MaskSearch.CountStencilMasksAbove(transform, rootCanvas);
+            int stencilDepth = MaskSearch.StencilDepthOf(transform);
             if (stencilDepth >= kMaxStencilDepth)
             {
                 Debug.LogError("Attempting to use a stencil mask with depth > 8", gameObject);

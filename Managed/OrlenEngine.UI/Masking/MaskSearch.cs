@@ -61,15 +61,8 @@ namespace OrlenEngine.UI
             Transform t = transform.parent;
             while (t != null)
             {
-                t.GetComponents(masks);
-                for (int i = 0; i < masks.Count; ++i)
-                {
-                    if (masks[i] != null && masks[i].IsActive() && masks[i].graphic != null && masks[i].graphic.IsActive())
-                    {
-                        ++depth;
-                        break;
-                    }
-                }
+                if (HasDrawingMask(t, masks))
+                    ++depth;
                 if (t == stopAfter)
                     break;
                 t = t.parent;
@@ -78,31 +71,69 @@ namespace OrlenEngine.UI
             return depth;
         }
 
-        private static bool HasCanvas(Transform t)
+        // The stencil depth of the element at t: the drawing masks above it up to its stencil root
+        // canvas. Within a pass each level's count is kept, so a chain of n elements costs n levels.
+        internal static int StencilDepthOf(Transform t)
+        {
+            if (!MaskSearchPass.active || t == null)
+                return CountStencilMasksAbove(t, FindStencilRootCanvas(t));
+            MaskSearchPass.StencilLevel level = MaskSearchPass.StencilAt(t);
+            Transform root = level.sortingRoot != null ? level.sortingRoot : level.topmostCanvas;
+            if (root == t)
+                return 0;
+            // The count runs from t's parent up to and with the root: the masks to the top from the
+            // parent less those above the root.
+            Transform parent = t.parent;
+            int fromParent = parent != null ? MaskSearchPass.StencilAt(parent).masksToTop : 0;
+            Transform aboveRoot = root != null ? root.parent : null;
+            return fromParent - (aboveRoot != null ? MaskSearchPass.StencilAt(aboveRoot).masksToTop : 0);
+        }
+
+        // Whether the object has a mask that is active and whose graphic is active: one that draws
+        // its stencil bit. The list is scratch.
+        internal static bool HasDrawingMask(Transform t, List<Mask> masks)
+        {
+            t.GetComponents(masks);
+            for (int i = 0; i < masks.Count; ++i)
+            {
+                if (masks[i] != null && masks[i].IsActive() && masks[i].graphic != null && masks[i].graphic.IsActive())
+                    return true;
+            }
+            return false;
+        }
+
+        internal static bool HasCanvasOn(Transform t)
         {
             Canvas c = t.GetComponent<Canvas>();
             return c != null;
+        }
+
+        // The first present and active rect mask of the object; the list is scratch.
+        internal static RectMask2D FirstActiveRectMask(Transform t, List<RectMask2D> masks)
+        {
+            t.GetComponents(masks);
+            for (int i = 0; i < masks.Count; ++i)
+            {
+                if (masks[i] != null && masks[i].IsActive())
+                    return masks[i];
+            }
+            return null;
         }
 
         // The first active rect mask above the element (never on its own object), not looking past a
         // canvas.
         public static RectMask2D FindClipParent(IRectClippable clippable)
         {
+            Transform start = clippable.GetRectTransform().parent;
+            if (MaskSearchPass.active)
+                return MaskSearchPass.ClipMaskAt(start);
             List<RectMask2D> masks = ScratchListPool<RectMask2D>.Get();
             RectMask2D found = null;
-            Transform t = clippable.GetRectTransform().parent;
+            Transform t = start;
             while (t != null && found == null)
             {
-                t.GetComponents(masks);
-                for (int i = 0; i < masks.Count; ++i)
-                {
-                    if (masks[i] != null && masks[i].IsActive())
-                    {
-                        found = masks[i];
-                        break;
-                    }
-                }
-                if (HasCanvas(t))
+                found = FirstActiveRectMask(t, masks);
+                if (HasCanvasOn(t))
                     break;
                 t = t.parent;
             }

@@ -43,16 +43,24 @@ namespace OrlenEngine.UI
 
         public int stencilDepth { get { return m_StencilDepth; } }
 
-        public RectMask2D clipParent { get { return m_ClipParent; } }
+        public RectMask2D clipParent
+        {
+            get
+            {
+                MaskNotices.FlushClipParents();
+                return m_ClipParent;
+            }
+        }
 
         // A graphic under no stencil mask, or one that is a mask's own graphic, draws with its base
         // material and gives back any variant it held from a mask it has left.
         public virtual Material ModifyRenderMaterial(Material baseMaterial)
         {
+            if (MaskNotices.stencilPending)
+                MaskNotices.FlushStencil();
             if (m_StencilDirty)
             {
-                Transform rootCanvas = MaskSearch.FindStencilRootCanvas(transform);
-                m_StencilDepth = m_Maskable ? MaskSearch.CountStencilMasksAbove(transform, rootCanvas) : 0;
+                m_StencilDepth = m_Maskable ? MaskSearch.StencilDepthOf(transform) : 0;
                 m_StencilDirty = false;
             }
 
@@ -133,7 +141,7 @@ namespace OrlenEngine.UI
         {
             base.OnEnable();
             m_StencilDirty = true;
-            RefreshClipParent();
+            MaskNotices.ClipParentStale(this);
             MarkMaterialDirty();
         }
 
@@ -151,7 +159,8 @@ namespace OrlenEngine.UI
         {
             base.OnTransformParentChanged();
             m_StencilDirty = true;
-            RefreshClipParent();
+            MaskSearchPass.Invalidate();
+            MaskNotices.ClipParentStale(this);
             MarkMaterialDirty();
         }
 
@@ -159,7 +168,8 @@ namespace OrlenEngine.UI
         {
             base.OnCanvasHierarchyChanged();
             m_StencilDirty = true;
-            RefreshClipParent();
+            MaskSearchPass.Invalidate();
+            MaskNotices.ClipParentStale(this);
             MarkMaterialDirty();
         }
     }

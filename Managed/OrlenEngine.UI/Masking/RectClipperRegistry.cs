@@ -29,10 +29,12 @@ namespace OrlenEngine.UI
 
         public static void ClipAll()
         {
+            MaskNotices.FlushClipParents();
             UniqueIndexedList<IRectClipper> clippers = instance.m_Clippers;
             if (++s_PassCount <= 0)
                 s_PassCount = 1;
             s_CurrentPass = s_PassCount;
+            MaskSearchPass.Begin();
             try
             {
                 for (int i = 0; i < clippers.Count; ++i)
@@ -40,6 +42,7 @@ namespace OrlenEngine.UI
             }
             finally
             {
+                MaskSearchPass.End();
                 s_CurrentPass = 0;
             }
         }

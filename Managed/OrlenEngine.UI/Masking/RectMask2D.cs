@@ -19,7 +19,8 @@ namespace OrlenEngine.UI
         private int m_ClippableHoles;
         private bool m_Clipping;
         private bool m_MaskChainDirty;
-        private readonly List<RectMask2D> m_MaskChain = new List<RectMask2D>();
+        // This mask's link of its chain; the links above it are those of the masks above.
+        private RectMaskLink m_MaskChain;
         private Canvas m_ChainCanvas;
         private int m_CanvasRectPass;
         private Rect m_PassCanvasRect;
@@ -40,7 +41,14 @@ namespace OrlenEngine.UI
 
         public Rect lastClipRect { get { return m_LastClipRect; } }
         public bool lastClipRectValid { get { return m_LastClipRectValid; } }
-        public int clippableCount { get { return m_ClippableSlots.Count; } }
+        public int clippableCount
+        {
+            get
+            {
+                MaskNotices.FlushClipParents();
+                return m_ClippableSlots.Count;
+            }
+        }
 
         // Without a canvas on or above the mask there is no space to clip in: the mask then clips
         // to nothing, so what it holds is hidden rather than shown unclipped.
@@ -82,32 +90,41 @@ namespace OrlenEngine.UI
         {
             base.OnEnable();
             m_MaskChainDirty = true;
+            MaskSearchPass.Invalidate();
             RectClipperRegistry.Register(this);
-            MaskSearch.NotifyRectMaskChanged(this);
+            MaskNotices.RectMaskChanged(this);
         }
 
         protected override void OnDisable()
         {
             base.OnDisable();
+            MaskSearchPass.Invalidate();
+            // Those this mask clipped are the ones whose clip parent it was: they look again.
+            for (int i = 0; i < m_Clippables.Count; ++i)
+            {
+                if (m_Clippables[i] != null && MaskNotices.InHierarchy(m_Clippables[i]))
+                    MaskNotices.ClipParentStale(m_Clippables[i]);
+            }
             m_Clippables.Clear();
             m_ClippableSlots.Clear();
             m_ClippableHoles = 0;
-            m_MaskChain.Clear();
+            m_MaskChain = null;
             m_ChainCanvas = null;
             RectClipperRegistry.Unregister(this);
-            MaskSearch.NotifyRectMaskChanged(this);
         }
 
         protected override void OnTransformParentChanged()
         {
             base.OnTransformParentChanged();
             m_MaskChainDirty = true;
+            MaskSearchPass.Invalidate();
         }
 
         protected override void OnCanvasHierarchyChanged()
         {
             base.OnCanvasHierarchyChanged();
             m_MaskChainDirty = true;
+            MaskSearchPass.Invalidate();
         }
 
         public virtual bool AcceptsRaycastAt(Vector2 sp, Camera eventCamera)
@@ -122,11 +139,19 @@ namespace OrlenEngine.UI
         {
             if (m_MaskChainDirty)
             {
-                m_ChainCanvas = MaskSearch.CollectRectMasks(this, m_MaskChain);
+                MaskSearchPass.Begin();
+                try
+                {
+                    m_MaskChain = MaskSearchPass.ChainAt(transform, out m_ChainCanvas);
+                }
+                finally
+                {
+                    MaskSearchPass.End();
+                }
                 m_MaskChainDirty = false;
             }
             bool validRect;
-            Rect clipRect = ClipRectMath.IntersectMaskRects(m_MaskChain, m_ChainCanvas, RectClipperRegistry.currentPass, out validRect);
+            Rect clipRect = ClipRectMath.ChainRect(m_MaskChain, m_ChainCanvas, RectClipperRegistry.currentPass, out validRect);
             // A clippable told of its rectangle or cull may take itself or another away: the holes
             // are closed after the walk, so none is passed over.
             m_Clipping = true;

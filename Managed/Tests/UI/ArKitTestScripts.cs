@@ -156,6 +156,31 @@ namespace OrlenTests.UI
             return c.Report();
         }
 
+        // A dataset naming a target in bytes that are not UTF-8: start-up fails with -5 and the
+        // reason reaches the script whole, the bytes escaped.
+        public static string ADatasetNameThatIsNotUtf8IsSaidWithItsBytesEscaped()
+        {
+            Checks c = new Checks();
+            string folder = System.IO.Path.Combine(System.IO.Path.GetTempPath(), "ark-name-" + Guid.NewGuid().ToString("N"));
+            System.IO.Directory.CreateDirectory(folder);
+            string description = System.IO.Path.Combine(folder, "Names.xml");
+            byte[] xml = System.Text.Encoding.ASCII.GetBytes(
+                "<ArDataset version=\"1\"><Tracking><ImageTarget name=\"Post?er\" size=\"1 1\"/></Tracking></ArDataset>");
+            xml[Array.IndexOf(xml, (byte)'?')] = 0xFF;
+            System.IO.File.WriteAllBytes(description, xml);
+            // A data file of no targets: "OARD", version 1, a count of 0.
+            System.IO.File.WriteAllBytes(System.IO.Path.Combine(folder, "Names.dat"),
+                                         new byte[] { (byte)'O', (byte)'A', (byte)'R', (byte)'D', 1, 0, 0, 0, 0, 0, 0, 0 });
+            ArMainBehaviour main = ArTestKit.MakeArCamera("scripted");
+            main.dataSets = new[] { description };
+            ArTestKit.Send(main, "Start");
+            c.Same(-5, main.InitError, "the dataset fails its checks: code -5");
+            c.Same("dataset: target 'Post\\xFFer' has no data", PluginLayer.GetLastError(), "the reason, the byte escaped");
+            ArTestKit.Destroy(main);
+            System.IO.Directory.Delete(folder, true);
+            return c.Report();
+        }
+
         public static string StartedCallbacksRunAtEachStartAndTheCameraOptionsOnlyAtTheFirst()
         {
             Checks c = new Checks();

@@ -360,8 +360,70 @@ namespace OrlenTests.UI
         }
     }
 
+    // A toggle that counts the equality tests made on it, which every search of a list or set of
+    // toggles or controls makes.
+    public class ComparedToggle : Toggle
+    {
+        public static long compared;
+
+        public override bool Equals(object other)
+        {
+            compared++;
+            return base.Equals(other);
+        }
+
+        public override int GetHashCode() { return base.GetHashCode(); }
+    }
+
     public static class ToggleCases
     {
+        // That many toggles join one group, the first on, and leave it as a scene is torn down;
+        // the equality tests made on them.
+        static long JoinAndLeave(Checks c, int toggles)
+        {
+            long before = ComparedToggle.compared;
+            using (TestScene scene = new TestScene())
+            {
+                ToggleGroup group = scene.Make("Group").AddComponent<ToggleGroup>();
+                System.Collections.Generic.List<ComparedToggle> made = new System.Collections.Generic.List<ComparedToggle>();
+                for (int i = 0; i < toggles; i++)
+                {
+                    ComparedToggle toggle = ControlKit.Make<ComparedToggle>(scene, "T" + i, Vector2.zero, new Vector2(10, 10));
+                    toggle.isOn = i == 0;
+                    toggle.group = group;
+                    made.Add(toggle);
+                }
+                ComparedToggle first = made[0];
+                c.Same("T0", OnesOn(group), toggles + " toggles: the first stays the one on");
+                first.enabled = false;
+                c.True(!Selectable.AllSelectables.Contains(first) && !group.AnyOn(), toggles + " toggles: the first disabled leaves the group and the list");
+                // Half of them leave in the order they came, the rest as the scene goes, from the last.
+                for (int i = 1; i < toggles / 2; i++)
+                    OrlenEngine.Object.DestroyImmediate(made[i].gameObject);
+                first.enabled = true;
+                made[toggles - 1].isOn = true;
+                c.Same("T" + (toggles - 1), OnesOn(group), toggles + " toggles: the last turned on, the first joined again and turned off");
+            }
+            return ComparedToggle.compared - before;
+        }
+
+        static string OnesOn(ToggleGroup group)
+        {
+            System.Text.StringBuilder names = new System.Text.StringBuilder();
+            foreach (Toggle t in group.TogglesOn())
+                names.Append(names.Length > 0 ? " " : "").Append(t.name);
+            return names.ToString();
+        }
+
+        public static string ManyTogglesJoinAndLeaveAGroupInStepsLinearInThem()
+        {
+            Checks c = new Checks();
+            long small = JoinAndLeave(c, 300);
+            long large = JoinAndLeave(c, 600);
+            c.GrowsLinearly(small, large, "equality tests");
+            return c.Report();
+        }
+
         static Toggle MakeToggle(TestScene scene, string name, ToggleGroup group, bool on)
         {
             Toggle toggle = ControlKit.Make<Toggle>(scene, name, Vector2.zero, new Vector2(10, 10));

@@ -412,6 +412,281 @@ namespace OrlenTests.UI
         }
     }
 
+    // Masks over long lists and on every level of long chains: what each element is clipped by and
+    // how many stencil bits it needs, as the masks and graphics come, go and move. The callers count
+    // the component searches each case costs.
+    public static class MaskShapeCases
+    {
+        static readonly FieldInfo s_Intersections = typeof(ClipRectMath).GetField("s_Intersections", BindingFlags.Static | BindingFlags.NonPublic);
+
+        static long Intersections() { return s_Intersections != null ? (long)s_Intersections.GetValue(null) : -1; }
+
+        // n elements under one mask enabled after them, a scroll view's list; the mask is a
+        // RectMask2D or a Mask with its own graphic.
+        static string MaskedList(int count, bool stencil)
+        {
+            Checks c = new Checks();
+            Material baseMaterial = UIScene.StencilMaterial();
+            using (TestScene scene = new TestScene())
+            {
+                Canvas canvas = scene.MakeCanvas("Canvas", RenderMode.WorldSpace, new Vector2(100, 100));
+                PlainMaskable list = Masked(scene, "List", canvas.transform, baseMaterial);
+                PlainMaskable[] items = new PlainMaskable[count];
+                for (int i = 0; i < count; i++)
+                    items[i] = Masked(scene, "Item" + i, list.transform, baseMaterial);
+                UIScene.Settle();
+                RectMask2D rectMask = stencil ? null : list.gameObject.AddComponent<RectMask2D>();
+                if (stencil)
+                    list.gameObject.AddComponent<Mask>();
+                UIScene.Settle();
+                int wrong = 0;
+                for (int i = 0; i < count; i++)
+                {
+                    if (stencil ? items[i].stencilDepth != 1 || items[i].GetRenderMaterial().name != kMaskedKey : items[i].clipParent != rectMask)
+                        wrong++;
+                }
+                c.Same(0, wrong, count + " items: not masked by the list's mask");
+                list.rectTransform.anchoredPosition = new Vector2(1, 0);
+                UIScene.Settle();
+                c.True(stencil || rectMask.lastClipRect == new Rect(-4, -5, 10, 10), count + " items: the moved list's rectangle: " + (stencil ? "" : rectMask.lastClipRect.ToString()));
+            }
+            c.Same(0, StencilMaterialCache.liveVariantCount, count + " items: variants left");
+            Object.DestroyImmediate(baseMaterial);
+            return c.Report();
+        }
+
+        public static string ARectMaskedListOf500() { return MaskedList(500, false); }
+        public static string ARectMaskedListOf1000() { return MaskedList(1000, false); }
+        public static string AStencilMaskedListOf500() { return MaskedList(500, true); }
+        public static string AStencilMaskedListOf1000() { return MaskedList(1000, true); }
+
+        // A search with a pooled list that once held many costs what it finds.
+        public static string ScratchListsSearchedOftenAfterOneLargeSearch()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                RectTransform parent = scene.MakeRect("Parent", null, new Vector2(10, 10));
+                const int count = 2000;
+                for (int i = 0; i < count; i++)
+                    scene.MakeRect("Child" + i, parent, new Vector2(1, 1));
+                List<Component> found = ScratchListPool<Component>.Get();
+                parent.GetComponentsInChildren(found);
+                c.Same(count + 1, found.Count, "every rect below and the parent's own");
+                ScratchListPool<Component>.Release(found);
+                int wrong = 0;
+                foreach (Transform child in parent)
+                {
+                    found = ScratchListPool<Component>.Get();
+                    child.GetComponents(found);
+                    if (found.Count != 1 || found[0] != child)
+                        wrong++;
+                    ScratchListPool<Component>.Release(found);
+                }
+                c.Same(0, wrong, "each child's search finds its rect alone");
+            }
+            return c.Report();
+        }
+
+        static PlainMaskable Masked(TestScene scene, string name, Transform parent, Material material)
+        {
+            PlainMaskable graphic = UIScene.Graphic<PlainMaskable>(scene, name, parent, new Vector2(10, 10));
+            graphic.material = material;
+            return graphic;
+        }
+
+        const string kMaskedKey = "Stencil Id:1, Op:Keep, Comp:Equal, WriteMask:0, ReadMask:1, ColorMask:15 AlphaClip:False (Base)";
+
+        public enum Chain { Images, RectMasks, Masks }
+
+        // A chain of levels below a canvas, built while its top is inactive and then switched on as
+        // a stored scene is: a graphic on every level, and a RectMask2D or a Mask on every level;
+        // for plain graphics a RectMask2D and a Mask on the top level only and a canvas that sorts
+        // on its own halfway down. Then the top moved and a mask halfway switched off and on again.
+        // Returns the rectangles intersected by the one pass after the move, or -1 uncounted.
+        static long MaskChain(Checks c, Chain kind, int levels)
+        {
+            Material baseMaterial = UIScene.StencilMaterial();
+            long frame = -1;
+            string at = kind + " " + levels + " levels";
+            using (TestScene scene = new TestScene())
+            {
+                Canvas canvas = scene.MakeCanvas("Canvas", RenderMode.WorldSpace, new Vector2(100, 100));
+                RectTransform top = scene.MakeRect("Top", canvas.transform, new Vector2(100, 100));
+                top.gameObject.SetActive(false);
+                PlainMaskable[] graphics = new PlainMaskable[levels];
+                RectMask2D[] rectMasks = new RectMask2D[levels];
+                Mask[] masks = new Mask[levels];
+                Canvas nested = null;
+                Transform parent = top;
+                int half = levels / 2;
+                for (int level = 0; level < levels; level++)
+                {
+                    RectTransform rect = scene.MakeRect("Level" + level, parent, new Vector2(10, 10));
+                    if (level > 0)
+                        rect.anchoredPosition = new Vector2(0.01f, 0);
+                    graphics[level] = rect.gameObject.AddComponent<PlainMaskable>();
+                    graphics[level].material = baseMaterial;
+                    if (kind == Chain.RectMasks || (kind == Chain.Images && level == 0))
+                        rectMasks[level] = rect.gameObject.AddComponent<RectMask2D>();
+                    if (kind == Chain.Masks || (kind == Chain.Images && level == 0))
+                        masks[level] = rect.gameObject.AddComponent<Mask>();
+                    if (kind == Chain.Images && level == half)
+                        nested = rect.gameObject.AddComponent<Canvas>();
+                    parent = rect;
+                }
+                top.gameObject.SetActive(true);
+                // Only a canvas below another sorts on its own: set once it is.
+                if (nested != null)
+                    nested.overrideSorting = true;
+                UIScene.Settle();
+                c.Same(0, WrongMasking(kind, graphics, rectMasks, -1), at + ": elements not masked as their chain says: " + s_FirstWrong);
+
+                top.anchoredPosition = new Vector2(1, 0);
+                long before = Intersections();
+                UIScene.Settle();
+                frame = before < 0 ? -1 : Intersections() - before;
+                c.Same(0, WrongMasking(kind, graphics, rectMasks, -1), at + ", moved: elements not masked as their chain says");
+                if (kind == Chain.RectMasks)
+                {
+                    Rect first = rectMasks[0].lastClipRect;
+                    Rect last = rectMasks[levels - 1].lastClipRect;
+                    c.True(rectMasks[levels - 1].lastClipRectValid && Mathf.Abs(last.x - first.x - 0.01f * (levels - 1)) < 1e-2f && Mathf.Abs(last.xMax - first.xMax) < 1e-3f,
+                           at + ": the deepest mask cut by all above it: " + first + " then " + last);
+                }
+
+                // Switched off halfway: below it the next mask up takes over; then back.
+                int off = kind == Chain.Images ? 0 : half;
+                Behaviour[] switched = kind == Chain.Images ? new Behaviour[] { rectMasks[0], masks[0] }
+                                                            : new Behaviour[] { kind == Chain.RectMasks ? (Behaviour)rectMasks[half] : masks[half] };
+                foreach (Behaviour mask in switched)
+                    mask.enabled = false;
+                UIScene.Settle();
+                c.Same(0, WrongMasking(kind, graphics, rectMasks, off), at + ", a mask off: elements not masked as their chain says");
+                foreach (Behaviour mask in switched)
+                    mask.enabled = true;
+                UIScene.Settle();
+                c.Same(0, WrongMasking(kind, graphics, rectMasks, -1), at + ", on again: elements not masked as their chain says");
+            }
+            c.Same(0, StencilMaterialCache.liveVariantCount, at + ": variants left");
+            Object.DestroyImmediate(baseMaterial);
+            return frame;
+        }
+
+        static string s_FirstWrong = "";
+
+        // Each level's clip parent and stencil depth as the chain gives them, the mask at level
+        // `off` (or none, -1) switched off.
+        static int WrongMasking(Chain kind, PlainMaskable[] graphics, RectMask2D[] rectMasks, int off)
+        {
+            int wrong = 0;
+            int levels = graphics.Length;
+            int half = levels / 2;
+            for (int level = 0; level < levels; level++)
+            {
+                RectMask2D clip;
+                int depth;
+                if (kind == Chain.RectMasks)
+                {
+                    int above = level - 1 == off ? level - 2 : level - 1;
+                    clip = above >= 0 ? rectMasks[above] : null;
+                    depth = 0;
+                }
+                else if (kind == Chain.Masks)
+                {
+                    clip = null;
+                    depth = off >= 0 && off < level ? level - 1 : level;
+                }
+                else
+                {
+                    clip = level > 0 && level <= half && off != 0 ? rectMasks[0] : null;
+                    depth = level > 0 && level < half && off != 0 ? 1 : 0;
+                }
+                if (graphics[level].clipParent != clip || graphics[level].stencilDepth != depth)
+                {
+                    if (wrong == 0)
+                        s_FirstWrong = "level " + level + ": clipped by " + (graphics[level].clipParent == null ? "none" : graphics[level].clipParent.name) +
+                                       ", depth " + graphics[level].stencilDepth + "; ";
+                    wrong++;
+                }
+            }
+            return wrong;
+        }
+
+        public static string AChainOf200Images() { return Report(Chain.Images, 200); }
+        public static string AChainOf400Images() { return Report(Chain.Images, 400); }
+        public static string AChainOf200RectMasks() { return Report(Chain.RectMasks, 200); }
+        public static string AChainOf400RectMasks() { return Report(Chain.RectMasks, 400); }
+        public static string AChainOf200Masks() { return Report(Chain.Masks, 200); }
+        public static string AChainOf400Masks() { return Report(Chain.Masks, 400); }
+
+        static string Report(Chain kind, int levels)
+        {
+            Checks c = new Checks();
+            MaskChain(c, kind, levels);
+            return c.Report();
+        }
+
+        // A pass over a chain of rect masks intersects each mask's rectangle once, with the one
+        // above it, not once for every mask below it.
+        public static string AChainOfRectMasksClipsInRectanglesLinearInIt()
+        {
+            Checks c = new Checks();
+            long small = MaskChain(c, Chain.RectMasks, 200);
+            long large = MaskChain(c, Chain.RectMasks, 400);
+            c.GrowsLinearly(small, large, "rectangles intersected");
+            return c.Report();
+        }
+    }
+
+    // Clip parents and stencil depths read straight after a change, before the canvas update.
+    public static class MaskChangeCases
+    {
+        public static string ClipParentsAndDepthsFollowEveryChangeAtOnce()
+        {
+            Checks c = new Checks();
+            Material baseMaterial = UIScene.StencilMaterial();
+            using (TestScene scene = new TestScene())
+            {
+                Canvas canvas = scene.MakeCanvas("Canvas", RenderMode.WorldSpace, new Vector2(100, 100));
+                RectMask2D outer = scene.MakeRect("Outer", canvas.transform, new Vector2(50, 50)).gameObject.AddComponent<RectMask2D>();
+                RectTransform innerRect = scene.MakeRect("Inner", outer.transform, new Vector2(20, 20));
+                RectMask2D inner = innerRect.gameObject.AddComponent<RectMask2D>();
+                PlainMaskable leaf = UIScene.Graphic<PlainMaskable>(scene, "Leaf", innerRect, new Vector2(5, 5));
+                c.True(leaf.clipParent == inner, "a new graphic is clipped by the mask above it at once");
+                UIScene.Settle();
+                Object.DestroyImmediate(inner);
+                c.True(leaf.clipParent == outer, "its mask destroyed, the next one up");
+                c.Same(1, outer.clippableCount, "which holds it");
+                RectMask2D again = innerRect.gameObject.AddComponent<RectMask2D>();
+                c.True(leaf.clipParent == again, "a mask added between takes it");
+                again.enabled = false;
+                UIScene.Settle();
+                c.True(leaf.clipParent == outer && again.clippableCount == 0, "and gives it back when switched off");
+                leaf.transform.SetParent(canvas.transform, false);
+                c.True(leaf.clipParent == null && outer.clippableCount == 0, "moved out from under every mask: none");
+                leaf.transform.SetParent(innerRect, false);
+                innerRect.gameObject.SetActive(false);
+                again.enabled = true;
+                innerRect.gameObject.SetActive(true);
+                c.True(leaf.clipParent == again, "a subtree switched off and on with its mask");
+
+                PlainMaskable maskGraphic = UIScene.Graphic<PlainMaskable>(scene, "Stencil", canvas.transform, new Vector2(30, 30));
+                maskGraphic.material = baseMaterial;
+                Mask mask = maskGraphic.gameObject.AddComponent<Mask>();
+                PlainMaskable masked = UIScene.Graphic<PlainMaskable>(scene, "Masked", maskGraphic.transform, new Vector2(5, 5));
+                masked.material = baseMaterial;
+                c.True(masked.GetRenderMaterial() != baseMaterial && masked.stencilDepth == 1, "below a mask: one bit, before the update");
+                Object.DestroyImmediate(mask);
+                c.True(masked.GetRenderMaterial() == baseMaterial && masked.stencilDepth == 0, "the mask destroyed: none, before the update");
+                UIScene.Settle();
+            }
+            c.Same(0, StencilMaterialCache.liveVariantCount, "variants left");
+            Object.DestroyImmediate(baseMaterial);
+            return c.Report();
+        }
+    }
+
     // Notes its number when clipped, in one list shared by all.
     public class ProbeClippable : ClippableStub
     {

@@ -152,8 +152,10 @@ namespace OrlenTests.UI
         // The parent reads the registry made working out depths, read from its private counter.
         static long DepthParentReads()
         {
-            FieldInfo field = typeof(CanvasRebuildRegistry).GetField("s_DepthParentReads", BindingFlags.Static | BindingFlags.NonPublic);
-            return field != null ? (long)field.GetValue(null) : -1;
+            FieldInfo field = typeof(CanvasRebuildRegistry).GetField("s_TransformDepths", BindingFlags.Static | BindingFlags.NonPublic);
+            object depths = field != null ? field.GetValue(null) : null;
+            FieldInfo reads = depths != null ? depths.GetType().GetField("parentReads", BindingFlags.Instance | BindingFlags.NonPublic) : null;
+            return reads != null ? (long)reads.GetValue(depths) : -1;
         }
 
         // A chain of levels with an element on each, queued deepest first; the parent reads of the
@@ -464,6 +466,17 @@ namespace OrlenTests.UI
         public void ApplyVerticalLayout() { EventLog.Note(name + ":FitV"); }
     }
 
+    // A vertical group of the library (one that says when it is disabled or moved) that notes its
+    // horizontal size pass.
+    public class NotingVerticalGroup : VerticalLayoutGroup
+    {
+        public override void ComputeHorizontalSizes()
+        {
+            EventLog.Note(name + ":CH");
+            base.ComputeHorizontalSizes();
+        }
+    }
+
     public static class LayoutRebuildCases
     {
         static string Run()
@@ -509,6 +522,112 @@ namespace OrlenTests.UI
                 lone.gameObject.AddComponent<NotingFitter>();
                 LayoutRootRebuild.RequestLayoutRebuild(lone);
                 c.Same("Lone:CH Lone:CH Lone:FitH Lone:AH Lone:CV Lone:CV Lone:FitV Lone:AV", Run(), "a fitter before a group on one object");
+            }
+            return c.Report();
+        }
+
+        // Between two canvas updates the groups of a chain may leave, move or join after a request
+        // climbed through them; a later request still finds the root the chain has then.
+        public static string ALaterRequestFindsTheRootAsTheChainIsNow()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                RectTransform a = scene.MakeRect("A", null, new Vector2(100, 100));
+                a.gameObject.AddComponent<NotingVerticalGroup>();
+                RectTransform b = scene.MakeRect("B", a, new Vector2(100, 100));
+                NotingVerticalGroup middle = b.gameObject.AddComponent<NotingVerticalGroup>();
+                RectTransform cRect = scene.MakeRect("C", b, new Vector2(100, 100));
+                cRect.gameObject.AddComponent<NotingVerticalGroup>();
+                RectTransform text = scene.MakeRect("T", cRect, new Vector2(10, 10));
+                text.gameObject.AddComponent<NotingSizeSource>();
+                RectTransform holder = scene.MakeRect("Holder", null, new Vector2(100, 100));
+                RectTransform x = scene.MakeRect("X", holder, new Vector2(100, 100));
+                NotingGroup other = x.gameObject.AddComponent<NotingGroup>();
+                RectTransform y = scene.MakeRect("Y", x, new Vector2(100, 100));
+                y.gameObject.AddComponent<NotingVerticalGroup>();
+                RectTransform z = scene.MakeRect("Z", scene.MakeRect("Holder2", null, new Vector2(100, 100)), new Vector2(100, 100));
+                z.gameObject.AddComponent<NotingGroup>();
+                Run();
+
+                LayoutRootRebuild.RequestLayoutRebuild(text);
+                middle.enabled = false;
+                LayoutRootRebuild.RequestLayoutRebuild(text);
+                c.Same("A:CH T:CH C:CH T:CV", Run(), "a group disabled below the root: the outer root stops there, the inner chain is its own");
+
+                middle.enabled = true;
+                Run();
+                LayoutRootRebuild.RequestLayoutRebuild(text);
+                cRect.SetParent(z, false);
+                LayoutRootRebuild.RequestLayoutRebuild(text);
+                c.Same("B:CH A:CH T:CH C:CH Z:CH Z:AH T:CV Z:CV Z:AV", Run(), "a group moved under another chain: from that chain's root");
+
+                cRect.SetParent(y, false);
+                other.enabled = false;
+                Run();
+                LayoutRootRebuild.RequestLayoutRebuild(text);
+                other.enabled = true;
+                LayoutRootRebuild.RequestLayoutRebuild(text);
+                c.Same("T:CH C:CH Y:CH X:CH X:AH T:CV X:CV X:AV T:CH C:CH Y:CH T:CV", Run(),
+                       "a group of its own enabled above the root without a request: from the new top");
+            }
+            return c.Report();
+        }
+
+        // The parent reads of the climbs to the layout roots, from their private counter; -1 when
+        // there is none.
+        static long ClimbParentReads()
+        {
+            Type chains = typeof(LayoutRootRebuild).Assembly.GetType("OrlenEngine.UI.LayoutRootChains");
+            FieldInfo field = chains != null ? chains.GetField("s_ParentReads", BindingFlags.Static | BindingFlags.NonPublic) : null;
+            return field != null ? (long)field.GetValue(null) : -1;
+        }
+
+        // A chain of levels on a canvas, a vertical group on each (and a fitter taking the preferred
+        // size both ways, when asked), each added top down as a load enables them, laid out and torn
+        // down deepest first as a scene is; the climbs' parent reads, or -1 with a failed check
+        // when the layout is wrong.
+        static long GroupChain(Checks c, int levels, bool fitters)
+        {
+            long before = ClimbParentReads();
+            string what = levels + (fitters ? " levels of groups and fitters: " : " levels of groups: ");
+            using (TestScene scene = new TestScene())
+            {
+                Canvas canvas = scene.MakeCanvas("Canvas", RenderMode.WorldSpace, new Vector2(400, 400));
+                RectTransform top = null;
+                RectTransform level = null;
+                for (int i = 0; i < levels; i++)
+                {
+                    level = scene.MakeRect("Level" + i, level != null ? level : canvas.transform, new Vector2(50, 50));
+                    top = top != null ? top : level;
+                    level.gameObject.AddComponent<VerticalLayoutGroup>();
+                    if (fitters)
+                    {
+                        ContentSizeFitter fitter = level.gameObject.AddComponent<ContentSizeFitter>();
+                        fitter.horizontalFit = ContentSizeFitter.SizeFitMode.UsePreferredSize;
+                        fitter.verticalFit = ContentSizeFitter.SizeFitMode.UsePreferredSize;
+                    }
+                }
+                LayoutElement content = scene.MakeRect("Content", level, new Vector2(10, 10)).gameObject.AddComponent<LayoutElement>();
+                content.preferredWidth = 30;
+                content.preferredHeight = 20;
+                UIScene.Settle();
+                string expected = fitters ? "30 20" : "50 50";
+                c.Same(expected, top.rect.width + " " + top.rect.height, what + "the top");
+                c.Same(expected, level.rect.width + " " + level.rect.height, what + "the deepest level, filling its parent or fitted to the content");
+            }
+            long reads = ClimbParentReads() - before;
+            return before < 0 ? -1 : reads;
+        }
+
+        public static string AChainOfGroupsFindsItsRootInStepsLinearInIt()
+        {
+            Checks c = new Checks();
+            foreach (bool fitters in new[] { false, true })
+            {
+                long small = GroupChain(c, 200, fitters);
+                long large = GroupChain(c, 400, fitters);
+                c.GrowsLinearly(small, large, fitters ? "parent reads with fitters" : "parent reads");
             }
             return c.Report();
         }

@@ -182,5 +182,60 @@ TEST(DatasetData, TheKeyPointsOfAllTargetsTogetherAreBounded)
     EXPECT_NE(error.find("at most 40000 key points over all targets"), std::string::npos) << error;
     EXPECT_TRUE(read.empty());
 }
+
+// One element with many attributes: each name is checked against those before it in one step, so
+// the parse grows as the attributes do, and a name given twice is still refused.
+TEST(DatasetDescription, AttributesCostTheSameEachHoweverManyAnElementHas)
+{
+    auto withAttributes = [](int count, const char* last) {
+        std::string xml = "<ArDataset version=\"1\"><Tracking><ImageTarget name=\"A\" size=\"1 1\"";
+        for (int i = 0; i < count; ++i)
+            xml += " extra" + std::to_string(i) + "=\"\"";
+        return xml + " " + last + "=\"\"/></Tracking></ArDataset>";
+    };
+    std::vector<TargetDescription> targets;
+    std::string error;
+    auto stepsFor = [&](int count) {
+        const uint64_t before = GetDatasetDescriptionStepCount();
+        EXPECT_TRUE(ParseDatasetDescription(withAttributes(count, "closing"), targets, error)) << error;
+        EXPECT_EQ(targets.size(), 1u);
+        return GetDatasetDescriptionStepCount() - before;
+    };
+    for (int count : {1000, 4000})
+    {
+        const uint64_t steps = stepsFor(count), stepsAtTwice = stepsFor(2 * count);
+        EXPECT_LE(stepsAtTwice, 5 * steps / 2 + 16) << count << " attributes: " << steps << " steps, " << 2 * count
+                                                    << " attributes: " << stepsAtTwice;
+    }
+    for (const char* repeated : {"name", "extra0", "extra1999"})
+    {
+        SCOPED_TRACE(repeated);
+        EXPECT_FALSE(ParseDatasetDescription(withAttributes(2000, repeated), targets, error));
+        EXPECT_NE(error.find(std::string("attribute '") + repeated + "' given twice"), std::string::npos) << error;
+    }
+}
+
+// A folder where either file should be: the dataset is refused as unreadable, saying so.
+TEST(DatasetFiles, AFolderForEitherFileIsSaidAsSuch)
+{
+    const TemporaryFolder temporary("ark-dataset-folder");
+    const std::filesystem::path folder = temporary.Path();
+    const std::string path = (folder / "Posters.xml").string();
+    Dataset dataset;
+    dataset.targets.push_back(MakeDatasetTarget({"Poster", 0.2f, 0.15f}, MakeTargetImage(1, 160, 120)));
+    for (const std::string& replaced : {path, DatasetDataPath(path)})
+    {
+        SCOPED_TRACE(replaced);
+        std::string error;
+        ASSERT_TRUE(SaveDataset(path, dataset, error)) << error;
+        std::filesystem::remove(replaced);
+        std::filesystem::create_directory(replaced);
+        Dataset loaded;
+        EXPECT_FALSE(LoadDataset(path, loaded, error));
+        EXPECT_EQ(error, "dataset: cannot read '" + replaced + "' (it is a folder)");
+        EXPECT_TRUE(loaded.targets.empty());
+        std::filesystem::remove(replaced);
+    }
+}
 } // namespace
 } // namespace ark

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -1139,6 +1140,63 @@ TEST(KitSurface, ARecreatedSurfaceIsReportedOnceAndDropsTheRenderer)
     EXPECT_NEAR(m[5], 1.0 / std::tan(25.0 * 3.14159265358979 / 180.0), 1e-5);
     EXPECT_NEAR(m[0] * 640.0f / 480.0f, m[5], 1e-5);
     EXPECT_FLOAT_EQ(m[11], -1.0f);
+}
+
+// A dataset whose files are not there as files, or whose names are not UTF-8: the kit refuses it
+// with its code and a reason that says what it found, in UTF-8 (the reason becomes a managed
+// string, where ill-formed UTF-8 would leave it empty).
+TEST_F(KitFixture, ADatasetRefusedIsSaidByPathAndNameInUtf8)
+{
+    const std::string data = DatasetDataPath(datasetPath);
+    auto write = [](const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    auto folderFor = [](const std::string& path) {
+        std::filesystem::remove(path);
+        std::filesystem::create_directory(path);
+    };
+    // A data file of no targets: "OARD", version 1, a count of 0.
+    const std::string noTargets("OARD\x01\0\0\0\0\0\0\0", 12);
+    const struct
+    {
+        const char* what;
+        std::function<void()> make;
+        int code;
+        std::string reason;
+    } cases[] = {
+        {"a folder for the description", [&] { folderFor(datasetPath); }, AR_INIT_ERROR_DATASET_MISSING,
+         "dataset: cannot read '" + datasetPath + "' (it is a folder)"},
+        {"a folder for the data", [&] { folderFor(data); }, AR_INIT_ERROR_DATASET_MISSING,
+         "dataset: cannot read '" + data + "' (it is a folder)"},
+        {"a name that is not UTF-8",
+         [&] {
+             write(datasetPath, "<ArDataset version=\"1\"><Tracking><ImageTarget name=\"Post\xFF" "er\" size=\"1 1\"/></Tracking></ArDataset>");
+             write(data, noTargets);
+         },
+         AR_INIT_ERROR_DATASET_INVALID, "dataset: target 'Post\\xFFer' has no data"},
+        {"a name cut inside a character",
+         [&] {
+             write(datasetPath, "<ArDataset version=\"1\"><Tracking><ImageTarget name=\"Plak\xC3\" size=\"0 1\"/></Tracking></ArDataset>");
+             write(data, noTargets);
+         },
+         AR_INIT_ERROR_DATASET_INVALID, "dataset description: target 'Plak\\xC3' needs a size of two positive numbers"},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.what);
+        std::filesystem::remove_all(datasetPath);
+        std::filesystem::remove_all(data);
+        write(datasetPath, "");
+        write(data, "");
+        row.make();
+        KitSession session;
+        session.ConfigureFeed("scripted");
+        ASSERT_EQ(session.Initialize(), AR_INIT_SUCCESS);
+        EXPECT_EQ(session.LoadDataset(datasetPath), row.code);
+        EXPECT_EQ(session.LastError(), row.reason);
+        EXPECT_EQ(session.TargetCount(), 0);
+        session.Deinitialize();
+    }
 }
 } // namespace
 } // namespace ark

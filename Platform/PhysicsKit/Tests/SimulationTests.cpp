@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <set>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+#include "Platform/PhysicsKit/KitBroadphase.h"
 #include "Platform/PhysicsKit/SceneState.h"
 #include "Platform/PhysicsKit/Tests/KitFixture.h"
 
@@ -351,4 +352,67 @@ TEST_F(SceneSimulation, DetachingAShapeWithItsOwnObjectTakesThatObjectOutOfTheWo
     EXPECT_TRUE(errors.reports.empty());
 }
 } // namespace
+} // namespace physicskit_test
+
+namespace physicskit_test
+{
+// Two static actors never pair, so a moved static box is paired only against what is not static,
+// and it keeps its place in the broadphase's tree: moving every box of a pile stacked in one place
+// (content with a collider on every level) costs the pile's size, not its square, and a static box
+// moved under a falling body still catches it.
+TEST_F(SceneSimulation, MovingAPileOfStaticBoxesAsksAboutPairsLinearInThePile)
+{
+    const auto pairsAskedMovingAPile = [this](int boxes) {
+        // A kinematic body where the pile ends up: each moved box still finds it.
+        PxRigidDynamic* body = AddDynamic(PxVec3(0.1f, 3.0f, 0.0f), PxBoxGeometry(PxVec3(0.25f)));
+        body->setRigidBodyFlag(PxRigidBodyFlag::eKINEMATIC, true);
+        std::vector<PxRigidStatic*> pile;
+        for (int i = 0; i < boxes; ++i)
+            pile.push_back(AddStaticBox(PxVec3(0.0f, 0.0f, 0.0f), PxVec3(0.5f)));
+        Step();
+        const auto& broadphase = static_cast<const physicskit::KitBroadphase&>(*scene->state().broadphase);
+        const uint64_t movesBefore = broadphase.GetStaticMoveSteps();
+        const uint64_t before = scene->state().overlapFilter.pairsAsked;
+        for (int move = 1; move <= 3; ++move)
+        {
+            for (PxRigidStatic* box : pile)
+            {
+                PxTransform pose = box->getGlobalPose();
+                pose.p.y = float(move);
+                box->setGlobalPose(pose);
+            }
+            Step();
+        }
+        const uint64_t asked = scene->state().overlapFilter.pairsAsked - before;
+        const uint64_t moveSteps = broadphase.GetStaticMoveSteps() - movesBefore;
+        EXPECT_LE(moveSteps, uint64_t(3 * 4 * boxes)) << boxes << " boxes stacked in one place";
+        EXPECT_EQ(OverlappingPairsInTheBroadphase(*scene), boxes) << "the body with each box, no box with another";
+        for (PxRigidStatic* box : pile)
+        {
+            scene->removeActor(*box);
+            box->release();
+        }
+        scene->removeActor(*body);
+        body->release();
+        return asked;
+    };
+    const uint64_t asked = pairsAskedMovingAPile(200);
+    const uint64_t askedAtTwice = pairsAskedMovingAPile(400);
+    EXPECT_LE(askedAtTwice, 5 * asked / 2 + 16) << "200 boxes: " << asked << " pairs asked, 400 boxes: " << askedAtTwice;
+
+    PxRigidStatic* ground = AddStaticBox(PxVec3(100.0f, -0.5f, 0.0f), PxVec3(5.0f, 0.5f, 5.0f));
+    PxRigidDynamic* body = AddDynamic(PxVec3(0.0f, 1.0f, 0.0f), PxBoxGeometry(PxVec3(0.25f)));
+    Step();
+    ground->setGlobalPose(PxTransform(PxVec3(0.0f, -0.5f, 0.0f)));
+    int found = 0;
+    for (int i = 0; i < 60; ++i)
+    {
+        events.clear();
+        Step();
+        for (PxPairFlags e : EventsOf(events, OnlyShape(*ground), OnlyShape(*body)))
+            found += (e & PxPairFlag::eNOTIFY_TOUCH_FOUND) != 0;
+    }
+    EXPECT_EQ(found, 1);
+    EXPECT_GT(body->getGlobalPose().p.y, 0.0f) << "the body rests on the moved box";
+}
 } // namespace physicskit_test

@@ -75,14 +75,16 @@ TEST_F(PlatformUserDefaults, NonStringValuesReadAsTheDefaultAndAreKeptOnWrite)
     EXPECT_NE(text.find("\"other\": \"x\""), std::string::npos) << text;
 }
 
-TEST_F(PlatformUserDefaults, DamagedFileReadsAsEmptyAndIsReplacedOnWrite)
+TEST_F(PlatformUserDefaults, DamagedFileReadsAsEmptyAndIsKeptOnWrite)
 {
     WriteFile("{ this is not json");
     plat::UserDefaults defaults(m_Path);
     EXPECT_EQ(defaults.GetString("key", "d"), "d");
-    ASSERT_TRUE(defaults.SetString("key", "v"));
+    EXPECT_FALSE(defaults.SetString("key", "v")) << "the file is not ours to replace";
+    EXPECT_EQ(defaults.GetString("key", "d"), "v") << "the value is kept in memory";
     plat::UserDefaults reopened(m_Path);
-    EXPECT_EQ(reopened.GetString("key", "d"), "v");
+    EXPECT_EQ(reopened.GetString("key", "d"), "d");
+    EXPECT_EQ(ReadFile(), "{ this is not json");
 }
 
 TEST_F(PlatformUserDefaults, WriteLeavesNoTemporaryFileBehind)
@@ -195,6 +197,69 @@ TEST_F(PlatformUserDefaults, ARefusedFileIsNamedInOneMessage)
         EXPECT_EQ(g_RefusalLog, row.messages);
     }
     plat::SetSystemLogWriterForTesting(nullptr);
+}
+
+// A file that is there but does not parse as the defaults' one object may hold what the user kept
+// (written by another version, or damaged by hand): it is said once, by name and why, the app starts
+// with empty preferences, and no write of theirs -- the statistics report's flag at exit among them --
+// replaces it.
+TEST_F(PlatformUserDefaults, AFileThatDoesNotParseIsSaidOnceAndNeverWrittenOver)
+{
+    const std::string head = "User defaults file '" + m_Path + "' does not parse (";
+    const std::string tail = "); it is not read, the app starts with empty preferences and the file is left as it is.";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        std::string reason; // a part of what the message says between head and tail
+    } cases[] = {
+        {"garbage", "{ this is not json", "syntax error while parsing object key"},
+        {"bad UTF-8", "{\"name\": \"kept\", \"city\": \"Gy\xF6r\"}", "ill-formed UTF-8 byte; last read: '\"Gy\\xF6'"},
+        {"a lone surrogate", R"({"name": "kept", "mark": "\ud800"})", "surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF"},
+        {"an array", R"([{"name": "kept"}])", "its root is array, not an object"},
+        {"a string", R"("name")", "its root is string, not an object"},
+        {"null", "null", "its root is null, not an object"},
+        {"a number past a double", R"({"name": "kept", "big": 1e999})", "number overflow parsing '1e999'"},
+        {"cut short", R"({"name": "kept", "level": )", "unexpected end of input"},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.what);
+        g_RefusalLog.clear();
+        plat::SetSystemLogWriterForTesting(RecordRefusal);
+        WriteFile(row.text);
+        {
+            plat::UserDefaults defaults(m_Path);
+            EXPECT_EQ(defaults.GetString("name", "d"), "d");
+            EXPECT_FALSE(defaults.SetString("StatsDone", "yes"));
+            EXPECT_EQ(defaults.GetString("StatsDone", "no"), "yes") << "kept in memory";
+            EXPECT_FALSE(defaults.SetValue("Level", plat::PropertyValue(2)));
+            EXPECT_FALSE(defaults.Synchronize());
+        }
+        plat::SetSystemLogWriterForTesting(nullptr);
+        ASSERT_EQ(g_RefusalLog.size(), 1u) << (g_RefusalLog.empty() ? "" : g_RefusalLog[0]);
+        const std::string& said = g_RefusalLog[0];
+        EXPECT_EQ(said.rfind(head, 0), 0u) << said;
+        EXPECT_TRUE(said.size() > head.size() + tail.size() && said.compare(said.size() - tail.size(), tail.size(), tail) == 0)
+            << said;
+        EXPECT_NE(said.find(row.reason), std::string::npos) << said;
+        EXPECT_EQ(said.find("[json.exception"), std::string::npos) << said;
+        EXPECT_EQ(ReadFile(), row.text) << "the bytes on disk are as they were";
+    }
+
+    // An empty file, or one of space alone, holds nothing to lose: empty defaults, written over.
+    for (const char* nothing : {"", " \n\t\r\n"})
+    {
+        g_RefusalLog.clear();
+        plat::SetSystemLogWriterForTesting(RecordRefusal);
+        WriteFile(nothing);
+        plat::UserDefaults defaults(m_Path);
+        EXPECT_EQ(defaults.GetString("name", "d"), "d");
+        EXPECT_TRUE(defaults.SetString("StatsDone", "yes"));
+        plat::SetSystemLogWriterForTesting(nullptr);
+        EXPECT_EQ(g_RefusalLog, std::vector<std::string>{});
+        EXPECT_EQ(plat::UserDefaults(m_Path).GetString("StatsDone", "no"), "yes");
+    }
 }
 
 TEST_F(PlatformUserDefaults, TypedValuesRoundTripThroughTheFileAndRegisteredDefaultsAreNeverWritten)

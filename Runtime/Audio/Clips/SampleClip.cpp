@@ -100,13 +100,13 @@ int32_t SampleClip::GetLoadState() const
     return SoundHandleAPI::GetLoadState(m_Sound);
 }
 
-SoundChannel SampleClip::CreateChannel(bool paused, uint64_t startTime)
+SoundChannel SampleClip::CreateChannel(bool paused, uint64_t startTime, bool waitForVoice)
 {
     if (IsAudioDisabled())
         return SoundChannel();
     if (!m_Sound.IsValid())
         CreateSoundFromResource();
-    SoundChannel channel = m_Sound.CreateChannel(paused);
+    SoundChannel channel = m_Sound.CreateChannel(paused, waitForVoice);
     if (channel.IsValid() && startTime != 0)
         CheckKitCall(channel->setDelay(FMOD_DELAYTYPE_DSPCLOCK_START, uint32_t(startTime >> 32), uint32_t(startTime)),
                      kAudioClipFile, kSetDelayLine,

@@ -39,8 +39,9 @@ public:
     // The load state of the clip's sound (0 without one or with audio disabled).
     virtual int32_t GetLoadState() const;
     // A channel of the clip's sound, made first when missing; startTime in samples of the kit's
-    // output clock (0: no start delay). Null when no sound could be made.
-    SoundChannel CreateChannel(bool paused, uint64_t startTime);
+    // output clock (0: no start delay). Null when no sound could be made. waitForVoice: a play the
+    // kit refuses for want of a channel waits for one (SoundHandle::CreateChannel).
+    SoundChannel CreateChannel(bool paused, uint64_t startTime, bool waitForVoice = false);
     void CreateSoundFromResource();
     void ReleaseSound() { m_Sound.Release(); }
     void ReloadFromDisk();

@@ -323,6 +323,8 @@ void SoundChannelInstance::SetFMODChannel(FMOD::Channel* fmodchannel)
     CHECK_KIT(fmodchannel->setCallback(FMODChannelCallback), "fmodchannel->setCallback(FMODChannelCallback)");
     CHECK_KIT(fmodchannel->getFrequency(&m_BaseFrequency), "fmodchannel->getFrequency(&m_BaseFrequency)");
     ApplyBufferedParameters();
+    if (owner != nullptr)
+        owner->OnChannelStarted(*this);
 }
 
 void SoundChannelInstance::ApplyBufferedParameters()

@@ -14,6 +14,9 @@ class SoundChannelOwner
 {
 public:
     virtual void OnChannelStopped(SoundChannelInstance& channel) = 0;
+    // The kit gave a channel that had waited for one (its sound loading, or no voice free) its
+    // kit channel; the buffered parameters are applied already.
+    virtual void OnChannelStarted(SoundChannelInstance&) {}
 
 protected:
     ~SoundChannelOwner() = default;

@@ -148,7 +148,7 @@ FMOD_RESULT SoundHandle::Instance::StartChannel(SoundChannelInstance& channel)
 void SoundHandle::Instance::ReportPlayFailure(FMOD_RESULT result) const
 {
     if (result == FMOD_ERR_CHANNEL_ALLOC)
-        WarningStringObject("Ran out of virtual channels. Sound will not be played.", m_ClipInstanceID);
+        m_Manager.ReportChannelRefused(m_ClipInstanceID);
     else if (result == FMOD_ERR_NOTREADY)
         WarningStringObject(Format("Streaming system overload -- deferring playback. FMOD Error: %s", FMOD_ErrorString(result)),
                             m_ClipInstanceID);
@@ -156,7 +156,7 @@ void SoundHandle::Instance::ReportPlayFailure(FMOD_RESULT result) const
         ErrorStringObject(Format("Sound could not be played. FMOD Error: %s", FMOD_ErrorString(result)), m_ClipInstanceID);
 }
 
-SoundChannel SoundHandle::Instance::CreateChannel(SoundHandle& handle, bool paused)
+SoundChannel SoundHandle::Instance::CreateChannel(SoundHandle& handle, bool paused, bool waitForVoice)
 {
     ORLEN_AUDIO_MAIN_THREAD();
     if (m_LoadState == kSoundLoadFailed)
@@ -181,7 +181,7 @@ SoundChannel SoundHandle::Instance::CreateChannel(SoundHandle& handle, bool paus
         }
         handle = clone;
         if (cloneInstance->m_LoadState == kSoundLoadLoaded)
-            return cloneInstance->CreateChannel(handle, paused);
+            return cloneInstance->CreateChannel(handle, paused, waitForVoice);
         SoundChannel channel = SoundChannel::Create(handle, paused);
         channel.Get()->m_PendingNode.InsertBefore(cloneInstance->m_PendingChannels);
         channel.Get()->m_SoundChannelsNode.InsertBefore(cloneInstance->m_Channels);
@@ -199,14 +199,15 @@ SoundChannel SoundHandle::Instance::CreateChannel(SoundHandle& handle, bool paus
             return channel;
         }
         ReportPlayFailure(result);
-        if (result != FMOD_ERR_NOTREADY)
+        if (result != FMOD_ERR_NOTREADY && !(waitForVoice && result == FMOD_ERR_CHANNEL_ALLOC))
         {
             channel.Release();
             ORLEN_DELETE(instance, kMemAudio);
             return SoundChannel();
         }
     }
-    // Still loading, or the kit not ready: the manager's update starts it.
+    // Still loading, the kit not ready, or no voice free for a play that waits for one: the
+    // manager's update starts it.
     instance->m_PendingNode.InsertBefore(m_PendingChannels);
     instance->m_SoundChannelsNode.InsertBefore(m_Channels);
     return channel;
@@ -252,13 +253,13 @@ void SoundHandle::Release()
         instance->ReleaseIfNotReferenced();
 }
 
-SoundChannel SoundHandle::CreateChannel(bool paused)
+SoundChannel SoundHandle::CreateChannel(bool paused, bool waitForVoice)
 {
     ORLEN_AUDIO_MAIN_THREAD();
     Instance* instance = GetInstance();
     if (instance == nullptr)
         return SoundChannel();
-    return instance->CreateChannel(*this, paused);
+    return instance->CreateChannel(*this, paused, waitForVoice);
 }
 
 int32_t SoundHandleAPI::GetLoadState(const SoundHandle& handle)

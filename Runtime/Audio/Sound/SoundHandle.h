@@ -84,8 +84,10 @@ public:
         friend class SoundChannelInstance;
 
         Instance(SoundManager& manager, FMOD_MODE mode, uint32_t flags, SampleClip* clip, int32_t clipInstanceID);
-        // The channel for a play request; empty when the sound failed or the kit refused.
-        SoundChannel CreateChannel(SoundHandle& handle, bool paused);
+        // The channel for a play request; empty when the sound failed or the kit refused. With
+        // waitForVoice a play the kit refuses for want of a free channel stays pending instead, and
+        // the sound manager starts it when a channel frees.
+        SoundChannel CreateChannel(SoundHandle& handle, bool paused, bool waitForVoice);
         // Asks the kit to play m_Sound on any free channel, started paused, and attaches it.
         FMOD_RESULT StartChannel(SoundChannelInstance& channel);
         void ReportPlayFailure(FMOD_RESULT result) const;
@@ -121,8 +123,8 @@ public:
     // The instance, or null for an empty handle or a destroyed instance.
     Instance* GetInstance() const { return m_Data != nullptr ? m_Data->instance : nullptr; }
     bool IsValid() const { return GetInstance() != nullptr; }
-    // Empty handle or failed sound: an empty channel.
-    SoundChannel CreateChannel(bool paused);
+    // Empty handle or failed sound: an empty channel. waitForVoice: see Instance::CreateChannel.
+    SoundChannel CreateChannel(bool paused, bool waitForVoice = false);
     void Release();
 
 private:

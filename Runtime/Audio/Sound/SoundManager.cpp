@@ -52,6 +52,7 @@ SoundManager::~SoundManager()
     }
     ForEachNode(m_Loaded, __LINE__, [this](SoundHandle::Instance& instance) { DisposeSound(instance); });
     FlushDisposedSounds();
+    EndRefusalFlood();
     UnlinkAllInList(m_Channels);
     UnlinkAllInList(m_ModifiedClips);
 }
@@ -233,7 +234,10 @@ void SoundManager::StartPendingChannels(SoundHandle::Instance& instance)
         const FMOD_RESULT result = instance.StartChannel(channel);
         if (result != FMOD_OK)
         {
+            // Said once for the channel: later retries are quiet.
             instance.ReportPlayFailure(result);
+            if (result == FMOD_ERR_CHANNEL_ALLOC)
+                m_NoFreeChannel = true;
             return;
         }
         channel.ApplyBufferedParameters();
@@ -246,6 +250,7 @@ void SoundManager::StartPendingChannels(SoundHandle::Instance& instance)
 void SoundManager::Update()
 {
     ORLEN_AUDIO_MAIN_THREAD();
+    m_NoFreeChannel = false;
     UpdateChannels();
     ForEachNode(m_Loading, __LINE__, [this](SoundHandle::Instance& instance) {
         ++instance.m_UpdateCount;
@@ -273,6 +278,9 @@ void SoundManager::Update()
         if (instance.m_LoadState == kSoundLoadLoaded || instance.m_LoadState == kSoundLoadFailed)
             DestroyInstance(&instance);
     });
+    if (!m_RefusedSinceUpdate)
+        EndRefusalFlood();
+    m_RefusedSinceUpdate = false;
 }
 
 void SoundManager::RetryPendingChannels(SoundHandle::Instance& instance)
@@ -283,9 +291,41 @@ void SoundManager::RetryPendingChannels(SoundHandle::Instance& instance)
             channel.m_PendingNode.Unlink();
             return;
         }
-        if (instance.StartChannel(channel) == FMOD_OK)
+        // Once the kit refused one, every later channel waits for the next update: asking again
+        // costs a search of the kit's channels each.
+        if (m_NoFreeChannel)
+            return;
+        const FMOD_RESULT result = instance.StartChannel(channel);
+        if (result == FMOD_OK)
             channel.m_PendingNode.Unlink();
+        else if (result == FMOD_ERR_CHANNEL_ALLOC)
+        {
+            m_NoFreeChannel = true;
+            m_RefusedSinceUpdate = true;
+        }
     });
+}
+
+void SoundManager::ReportChannelRefused(int32_t instanceID)
+{
+    ORLEN_AUDIO_MAIN_THREAD();
+    m_RefusedSinceUpdate = true;
+    if (!m_RefusalSaid)
+    {
+        m_RefusalSaid = true;
+        WarningStringObject("Ran out of virtual channels. Sound will not be played.", instanceID);
+        return;
+    }
+    ++m_RefusalsUnsaid;
+}
+
+void SoundManager::EndRefusalFlood()
+{
+    if (m_RefusalsUnsaid > 0)
+        WarningString(Format("Ran out of virtual channels for %d further %s, refused without another message.",
+                             m_RefusalsUnsaid, m_RefusalsUnsaid == 1 ? "sound" : "sounds"));
+    m_RefusalSaid = false;
+    m_RefusalsUnsaid = 0;
 }
 
 void SoundManager::FlushDisposedSounds()

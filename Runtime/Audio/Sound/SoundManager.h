@@ -70,6 +70,12 @@ public:
     int32_t GetDisposedCount() const { return CountInList(m_Disposed); }
     int32_t GetChannelCount() const;
 
+    // A play the kit refused for want of a free channel. The first refusal of a flood is said
+    // ("Ran out of virtual channels. ..."); the later ones are counted and said as one message
+    // when the flood ends (an update with no refusal since the last) or the manager goes.
+    void ReportChannelRefused(int32_t instanceID);
+    int32_t GetRefusalsUnsaid() const { return m_RefusalsUnsaid; }
+
 private:
     friend class SoundHandle;
     friend class SoundChannelInstance;
@@ -79,8 +85,10 @@ private:
     void MoveTo(SoundHandle::ListNode& list, SoundHandle::Instance& instance);
     void ApplyClipLoopPoints(const SoundHandle::Instance& instance, FMOD::Sound* sound) const;
     void StartPendingChannels(SoundHandle::Instance& instance);
-    // Quietly retries the pending channels of a sound already on the loaded list.
+    // Quietly retries the pending channels of a sound already on the loaded list, until the kit
+    // has no channel free in this update.
     void RetryPendingChannels(SoundHandle::Instance& instance);
+    void EndRefusalFlood();
 
     FMOD::System* m_System;
     SoundChannelListNode m_Channels;
@@ -88,4 +96,8 @@ private:
     SoundHandle::ListNode m_Loaded;
     SoundHandle::ListNode m_Disposed;
     ModifiedClipNode m_ModifiedClips;
+    bool m_RefusalSaid = false;
+    bool m_RefusedSinceUpdate = false;
+    bool m_NoFreeChannel = false; // in this update
+    int32_t m_RefusalsUnsaid = 0;
 };

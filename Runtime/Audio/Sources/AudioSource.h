@@ -2,8 +2,9 @@
 // The component that plays an audio clip at its game object's position: its stored settings and
 // distance curves (AudioSource.cpp, AudioSourceTransfer.cpp), and its running side — one kit
 // channel of the clip, a dry and a wet channel group carrying its effects into the manager's
-// output groups, the per-frame 3-D update and the pause bookkeeping (AudioSourcePlayback.cpp,
-// AudioSourceUpdate.cpp). Main thread only.
+// output groups (made when the channel gets its voice and released when it loses it: a source
+// that waits for a voice holds its play state alone), the per-frame 3-D update and the pause
+// bookkeeping (AudioSourcePlayback.cpp, AudioSourceUpdate.cpp). Main thread only.
 #include <cstdint>
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/Clips/AudioBehaviour.h"
@@ -76,6 +77,7 @@ public:
     SoundChannelInstance* GetScheduledChannel() override;
     void SetHasScheduledStart() override { m_HasScheduledStart = true; }
     void OnScheduledPlayStarted() override;
+    void OnChannelStarted(SoundChannelInstance& channel) override;
     void OnChannelStopped(SoundChannelInstance& channel) override;
 
     void ReleaseGroups();
@@ -131,6 +133,9 @@ protected:
 private:
     void CreateGroups();
     void SetupGroups();
+    // Creates the groups and routes the channel once it has a kit channel (a voice).
+    void ConnectVoice();
+    void ReleaseVoiceGroups();
     // Collects the script filters' units in component order; creates missing ones when asked.
     bool GetFilterDSPs(bool create, dynamic_array<FMOD::DSP*>& dsps);
     bool PlayFilterOnItsOwn();

@@ -6,6 +6,7 @@
 #include "Runtime/Audio/Sources/AudioSourceKitCalls.h"
 #include "Runtime/Audio/Clips/AudioClip.h"
 #include "Runtime/Audio/Filters/AudioCustomFilter.h"
+#include "Runtime/Audio/Sound/SoundManager.h"
 #include "Runtime/Audio/Sources/AudioSource.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
@@ -33,14 +34,12 @@ void AudioSource::Play(double delay)
         WarningStringObject("Can not play a disabled audio source", GetInstanceID());
         return;
     }
-    CreateGroups();
     AudioClip* clip = m_audioClip.Resolve();
     if (clip != nullptr && clip->GetLoadState() == kSoundLoadNone)
         clip->LoadAudioData();
 
     if (SoundChannelInstance* channel = m_Channel.Get())
     {
-        channel->setChannelGroup(m_dryGroup);
         if (channel->paused)
         {
             // Play resumes a paused source where it stopped.
@@ -54,7 +53,8 @@ void AudioSource::Play(double delay)
 
     if (clip != nullptr)
     {
-        m_Channel = clip->CreateChannel(true, 0);
+        // Without a free voice the channel waits for one, keeping the source's play state.
+        m_Channel = clip->CreateChannel(true, 0, true);
         if (!m_Channel.IsValid())
             return;
         m_Channel->owner = this;
@@ -65,8 +65,7 @@ void AudioSource::Play(double delay)
     SoundChannelInstance* channel = m_Channel.Get();
     if (channel == nullptr)
         return;
-    channel->setChannelGroup(m_dryGroup);
-    AttachFilterDSPs();
+    ConnectVoice();
     ApplySettings();
     m_PauseRequest = false;
     channel->SetPositionPCM(0);
@@ -102,7 +101,10 @@ bool AudioSource::PlayFilterOnItsOwn()
     const FMOD_RESULT result = system != nullptr ? system->playDSP(FMOD_CHANNEL_FREE, dsp, true, &kitChannel) : FMOD_ERR_INVALID_HANDLE;
     if (result == FMOD_ERR_CHANNEL_ALLOC)
     {
-        WarningStringObject("Ran out of virtual channels. Sound will not be played.", GetInstanceID());
+        if (SoundManager* sounds = GetSoundManager())
+            sounds->ReportChannelRefused(GetInstanceID());
+        else
+            WarningStringObject("Ran out of virtual channels. Sound will not be played.", GetInstanceID());
         return false;
     }
     if (result != FMOD_OK)
@@ -130,6 +132,7 @@ void AudioSource::Stop()
         channel->Stop();
     }
     m_Channel.Release();
+    ReleaseVoiceGroups();
     if (m_PlayingDSP != nullptr)
     {
         SourceCall(m_PlayingDSP->remove(), 716, "m_PlayingDSP->remove()");
@@ -204,17 +207,52 @@ void AudioSource::OnScheduledPlayStarted()
     UpdatePauseState();
 }
 
+void AudioSource::OnChannelStarted(SoundChannelInstance& channel)
+{
+    if (m_Channel.Get() != &channel)
+        return;
+    ConnectVoice();
+    ApplySettings();
+}
+
 void AudioSource::OnChannelStopped(SoundChannelInstance& channel)
 {
     if (m_Channel.Get() != &channel)
         return;
     m_Channel.Release();
+    ReleaseVoiceGroups();
     m_HasScheduledStart = false;
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->UnScheduleSource(*this);
 }
 
 // ---- groups and effects ----
+
+// The groups, the spatializer and the filters' place in the wet group come with a voice: a source
+// whose channel waits for one (its sound loading, or every voice taken) holds none of their mix
+// units and buffers, and gets them in OnChannelStarted.
+void AudioSource::ConnectVoice()
+{
+    SoundChannelInstance* channel = m_Channel.Get();
+    if (channel == nullptr || channel->GetFMODChannel() == nullptr)
+        return;
+    CreateGroups();
+    channel->setChannelGroup(m_dryGroup);
+    AttachFilterDSPs();
+}
+
+// The voice has gone: the groups go with it. The filters' units are only cut out of the wet group
+// (they stay their behaviours'), and the next voice puts them back.
+void AudioSource::ReleaseVoiceGroups()
+{
+    ReleaseSpatializer();
+    if (m_dryGroup != nullptr)
+        SourceCall(m_dryGroup->release(), 662, "m_dryGroup->release()");
+    if (m_wetGroup != nullptr)
+        SourceCall(m_wetGroup->release(), 668, "m_wetGroup->release()");
+    m_dryGroup = nullptr;
+    m_wetGroup = nullptr;
+}
 
 void AudioSource::CreateGroups()
 {
@@ -329,13 +367,7 @@ void AudioSource::ReleaseGroups()
                 behaviour->GetAudioCustomFilter()->ReleaseDSP();
         }
     }
-    ReleaseSpatializer();
-    if (m_dryGroup != nullptr)
-        SourceCall(m_dryGroup->release(), 662, "m_dryGroup->release()");
-    if (m_wetGroup != nullptr)
-        SourceCall(m_wetGroup->release(), 668, "m_wetGroup->release()");
-    m_dryGroup = nullptr;
-    m_wetGroup = nullptr;
+    ReleaseVoiceGroups();
 }
 
 // ---- settings pushed to the channel ----
@@ -408,7 +440,7 @@ void AudioSource::SetMute(bool mute)
 void AudioSource::SetSpatialize(bool spatialize)
 {
     Spatialize = spatialize;
-    if (m_Channel.IsValid() && Spatialize != (m_SpatializerDSP != nullptr))
+    if (m_dryGroup != nullptr && m_Channel.IsValid() && Spatialize != (m_SpatializerDSP != nullptr))
         CreateGroups();
 }
 

@@ -2,6 +2,7 @@
 #include "Runtime/Audio/Tests/AudioPlaybackTestSupport.h"
 #include "Runtime/Core/Foundation/Math/Quaternion.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
+#include "Runtime/Testing/Foundation/StepGrowth.h"
 
 namespace
 {
@@ -92,5 +93,43 @@ TEST_F(AudioListenerTest, SourcesMeasureToTheFirstListenerAndTheLaterOneWinsTheK
     first.SetEnabled(false);
     EXPECT_EQ(m_Manager->GetAudioListener(), &second);
     EXPECT_NEAR(source.GetAttenuation(), 0.01f, 1e-5f);
+}
+
+// A listener on every level of a chain below moving content (a tracked scene's), each updated every
+// frame as the manager does: reading its world pose and world-to-local matrix costs one level, not a
+// walk to the root, and the matrix still takes the listener's own position to its origin.
+TEST_F(AudioListenerTest, ListenersOnEveryLevelOfAMovedChainReadTheirPosesInLinearSteps)
+{
+    const auto stepsForFrames = [&](int depth) {
+        std::vector<AudioListener*> listeners;
+        Transform* root = nullptr;
+        Transform* father = nullptr;
+        for (int level = 0; level < depth; ++level)
+        {
+            GameObject& link = Place("Link", Vector3f(0.0f, 0.1f, 0.0f));
+            Transform& transform = SceneBuilder::TransformOf(link);
+            if (father != nullptr)
+                transform.SetParent(father, 0);
+            else
+                root = &transform;
+            transform.SetLocalRotation(AxisAngleToQuaternion(Vector3f(0.0f, 1.0f, 0.0f), 0.01f));
+            listeners.push_back(&Attach<AudioListener>(link));
+            father = &transform;
+        }
+        const uint64_t before = Transform::GetWorldPoseStepCount();
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            root->SetLocalPosition(Vector3f(float(frame), 0.0f, 0.0f));
+            for (AudioListener* listener : listeners)
+                listener->Update();
+        }
+        const uint64_t steps = Transform::GetWorldPoseStepCount() - before;
+        const Vector3f leafOrigin = listeners.back()->GetListenerMatrix().MultiplyPoint3(father->GetPosition());
+        EXPECT_NEAR(leafOrigin.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(leafOrigin.y, 0.0f, 1e-3f);
+        EXPECT_NEAR(leafOrigin.z, 0.0f, 1e-3f);
+        return steps;
+    };
+    ExpectStepsGrowLinearly(stepsForFrames(200), stepsForFrames(400), 200, "levels", "ancestor reads");
 }
 } // namespace

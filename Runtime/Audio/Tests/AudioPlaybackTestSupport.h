@@ -28,6 +28,7 @@ protected:
         AudioManagerTest::SetUp();
         SceneTestEnvironment::BuildDispatchTable({}, &RegisterAudioMessageHandlers);
         m_Scene = std::make_unique<SceneBuilder>();
+        ConfigureManager();
         Start();
         m_Clip = Make<AudioClip>();
         m_Clip->m_Resource.m_Source = WriteTone("second.wav", 48000, 48000).c_str();
@@ -59,6 +60,9 @@ protected:
         gameObject.AttachComponent(*component);
         return *component;
     }
+
+    // Settings the kit starts with (voice counts and the like), set before it starts.
+    virtual void ConfigureManager() {}
 
     // A source of the tone that waits for Play.
     AudioSource& Speaker(GameObject& gameObject)

@@ -206,6 +206,11 @@ void ApiLayerGLES::LoadEntryPoints(int level, GLESProcResolver resolver)
         fallback(kGLES_glTexStorage2D, "glTexStorage2DEXT");
         fallback(kGLES_glTexStorage3D, "glTexStorage3DEXT");
     }
+    // ES 2 has fences only through the extension; the core names resolve there all the same, so
+    // they give way to its own.
+    if (level == kGLLevelES20 && HasExtension("GL_APPLE_sync"))
+        for (const char* name : {"glFenceSync", "glClientWaitSync", "glDeleteSync"})
+            m_EntryPoints[FindGLESEntryPointSlot(name)] = resolver((std::string(name) + "APPLE").c_str());
     if (HasExtension("GL_KHR_blend_equation_advanced"))
         fallback(kGLES_glBlendBarrier, "glBlendBarrierKHR");
     else if (HasExtension("GL_NV_blend_equation_advanced"))

@@ -138,6 +138,9 @@
     X(glBindBufferBase) \
     X(glGetActiveUniformsiv) \
     X(glGetUniformBlockIndex) \
+    X(glFenceSync) \
+    X(glClientWaitSync) \
+    X(glDeleteSync) \
     X(glGetActiveUniformBlockiv) \
     X(glGetActiveUniformBlockName) \
     X(glUniformBlockBinding) \

@@ -98,6 +98,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
     ReleaseDynamicVBO();
     DestroyBufferManagerGLES();
     m_VertexDeclarations.Clear();
+    m_FramesInFlight.Release(true);
     if (gGraphicsCaps.gl.hasSamplerObjects)
         for (uint32_t& sampler : m_State.samplers)
             if (sampler != 0)
@@ -119,6 +120,7 @@ bool GfxDeviceGLES::Init(int level)
     m_Renderer = GetRendererForGLLevel(level, m_Renderer);
     m_ContextManager = std::make_unique<ContextManagerGLES>(*this, m_Api);
     m_Api.Init(gGraphicsCaps, level);
+    m_FramesInFlight.Init();
     SetGLSLGpuProgramFactory(&CreateGlslGpuProgramGLES);
     m_State.api = &m_Api;
     m_Api.SetDeviceStateDirtyBits(&m_State.dirty);
@@ -255,6 +257,9 @@ void GfxDeviceGLES::PresentFrame()
 {
     if (IGLESShellGlue* glue = GetIGLESShellGlue())
         glue->Present(m_Stats);
+    // Whatever the shell did with the frame (a window's read-back, or nothing at all headless),
+    // the frame ends here as a swap ends it: submitted, and the one before the last done.
+    m_FramesInFlight.FramePresented();
 }
 
 bool GfxDeviceGLES::IsValidState()
@@ -285,6 +290,7 @@ void GfxDeviceGLES::RestoreAfterContextLoss()
     if (m_ImmediateMode != nullptr)
         m_ImmediateMode->Release();
     GetBufferManagerGLES().ForgetAll();
+    m_FramesInFlight.Release(false);
     // The buffers the device still hands out (meshes', the default vertex streams) and the GPU
     // programs keep their records but not their names; their owners fill them again below.
     ForEachLinkedBuffer([](IndexBuffer& buffer) { static_cast<IndexBufferGLES&>(buffer).ForgetDataBuffer(); },
@@ -309,7 +315,11 @@ void GfxDeviceGLES::RestoreAfterContextLoss()
     InvalidateState();
 }
 
-void GfxDeviceGLES::FinishRendering() { GLES_CALL(m_Api, glFinish)(); }
+void GfxDeviceGLES::FinishRendering()
+{
+    GLES_CALL(m_Api, glFinish)();
+    m_FramesInFlight.AllFinished();
+}
 
 void GfxDeviceGLES::AcquireContext()
 {

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/opengles/ApiLayerGLES.h"
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferGLES.h"
+#include "Runtime/GfxDevice/opengles/FramesInFlightGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/opengles/UniformBufferPoolGLES.h"
 
@@ -362,6 +363,8 @@ public:
     ApiLayerGLES& GetApi() { return m_Api; }
     DeviceStateGLES& GetState() { return m_State; }
     ContextManagerGLES& GetContextManager() { return *m_ContextManager; }
+    // The presented frames the GPU may still be drawing, and how their presents waited.
+    const FramesInFlightGLES& GetFramesInFlight() const { return m_FramesInFlight; }
     FramebufferGLES& GetFramebuffer();
     // The GL clear of the framebuffer manager's load actions: colour, depth and stencil as asked,
     // without the load-action step of Clear.
@@ -409,6 +412,7 @@ private:
 
     std::unique_ptr<ContextManagerGLES> m_ContextManager;
     ApiLayerGLES m_Api;
+    FramesInFlightGLES m_FramesInFlight{m_Api};
     std::unique_ptr<SkinningGLES> m_Skinning; // made on first use
     DeviceStateGLES m_State;
     int m_Level = 0;

@@ -51,7 +51,9 @@ void GfxDeviceClient::ScheduleGeometryJobs(GeometryJobFunction jobFunction, cons
 {
     if (!m_Threaded)
     {
-        m_RealDevice->ScheduleGeometryJobs(jobFunction, instructions, count, useRealBuffer);
+        // The real device maps and fills the buffers it made, never the client's records of them.
+        const std::vector<GeometryJobInstruction> real = RealGeometryJobInstructions(instructions, count);
+        m_RealDevice->ScheduleGeometryJobs(jobFunction, real.data(), count, useRealBuffer);
         return;
     }
     WriteBareCommand(kGfxCmdScheduleGeometryJobs);
@@ -67,7 +69,8 @@ void GfxDeviceClient::ScheduleDynamicVBOGeometryJobs(GeometryJobFunction jobFunc
 {
     if (!m_Threaded)
     {
-        m_RealDevice->ScheduleDynamicVBOGeometryJobs(jobFunction, instructions, count, primitiveType, chunk);
+        const std::vector<GeometryJobInstruction> real = RealGeometryJobInstructions(instructions, count);
+        m_RealDevice->ScheduleDynamicVBOGeometryJobs(jobFunction, real.data(), count, primitiveType, chunk);
         return;
     }
     // The chunk's state comes from the real dynamic buffer, which the worker fills.
@@ -84,25 +87,27 @@ void GfxDeviceClient::ScheduleDynamicVBOGeometryJobs(GeometryJobFunction jobFunc
 
 void GfxDeviceClient::WaitGeometryJob(GeometryJobFence fence)
 {
-    if (!m_Threaded)
-    {
-        m_RealDevice->WaitGeometryJob(fence);
-        return;
-    }
+    // Callers take their fences from this client's allocator, forwarding or not: the real device's
+    // own never gave them out, so it is told only the job's place.
     if (!GetGeometryJobFences().IsValid(fence))
         return;
     GetGeometryJobFences().Free(fence);
+    if (!m_Threaded)
+    {
+        m_RealDevice->FinishGeometryJobAt(fence & VersionedIndexAllocator::kIndexMask);
+        return;
+    }
     WriteCommand<&GfxDevice::WaitGeometryJob>(kGfxCmdWaitGeometryJob, fence & VersionedIndexAllocator::kIndexMask);
 }
 
 void GfxDeviceClient::WaitAllGeometryJobs()
 {
+    GetGeometryJobFences().FreeAll();
     if (!m_Threaded)
     {
         m_RealDevice->WaitAllGeometryJobs();
         return;
     }
-    GetGeometryJobFences().FreeAll();
     WriteBareCommand(kGfxCmdWaitAllGeometryJobs);
     SubmitCommands();
 }

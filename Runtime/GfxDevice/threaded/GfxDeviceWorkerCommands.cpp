@@ -460,12 +460,7 @@ bool GfxDeviceWorker::ExecuteDrawCommand(uint32_t command, ThreadedRingStream& s
             const GeometryJobFunction function = gfxstream::ReadField<GeometryJobFunction>(stream);
             const int32_t count = gfxstream::ReadField<int32_t>(stream);
             const GeometryJobInstruction* recorded = gfxstream::ReadArray<GeometryJobInstruction>(stream, count);
-            std::vector<GeometryJobInstruction> instructions(recorded, recorded + count);
-            for (GeometryJobInstruction& instruction : instructions)
-            {
-                instruction.vertexBuffer = RealOf(instruction.vertexBuffer);
-                instruction.indexBuffer = RealOf(instruction.indexBuffer);
-            }
+            std::vector<GeometryJobInstruction> instructions = RealGeometryJobInstructions(recorded, count);
             if (command == kGfxCmdScheduleGeometryJobs)
                 device.ScheduleGeometryJobs(function, instructions.data(), count, gfxstream::ReadField<bool>(stream));
             else

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "Runtime/GfxDevice/Core/GeometryJobs.h"
 #include "Runtime/GfxDevice/Core/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/Core/VertexDeclaration.h"
 
@@ -93,6 +94,17 @@ inline std::vector<ConstantBufferHandle> RealConstantBuffers(int count, const Co
     std::vector<ConstantBufferHandle> real;
     for (int i = 0; i < count; ++i)
         real.push_back(RealConstantBuffer(holders[i]));
+    return real;
+}
+// Geometry-job instructions as the real device takes them: its own buffers in place of the client's.
+inline std::vector<GeometryJobInstruction> RealGeometryJobInstructions(const GeometryJobInstruction* instructions, int count)
+{
+    std::vector<GeometryJobInstruction> real(instructions, instructions + count);
+    for (GeometryJobInstruction& instruction : real)
+    {
+        instruction.vertexBuffer = RealOf(instruction.vertexBuffer);
+        instruction.indexBuffer = RealOf(instruction.indexBuffer);
+    }
     return real;
 }
 // The holders take back the real buffers, which the device may have exchanged for fresh ones.

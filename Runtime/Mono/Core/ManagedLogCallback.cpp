@@ -1,5 +1,6 @@
 #include "Runtime/Mono/Core/ManagedLogCallback.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
 #include "Runtime/Mono/Core/Invocation/ScriptingInvocation.h"
 #include "Runtime/Mono/Core/ScriptingManager/CommonScriptingClasses.h"
@@ -8,6 +9,9 @@ namespace
 {
 void CallManagedLogCallback(const char* message, const char* stackTrace, LogType type, bool onMainThread)
 {
+    // The scripts' callback builds managed strings: after an allocation failed it is not called.
+    if (MemoryManager::IsReportingOutOfMemory())
+        return;
     ScriptingMethod callback = GetCommonScriptingClasses().callLogCallback;
     if (callback.IsNull() || !IsScriptingRuntimeRunning() || GetCurrentScriptingThread() == nullptr)
         return;

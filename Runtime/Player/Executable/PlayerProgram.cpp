@@ -136,6 +136,13 @@ bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error)
         error = "-bundle needs the folder that holds the player's Data folder";
         return false;
     }
+    // Batch mode has no window for touches to reach: a script given with it would be ignored. The
+    // pair is refused before the script is read, whatever its path names.
+    if (options.batchMode && HasCommandLineOption("touches"))
+    {
+        error = "-touches plays into the app's window, which -batchmode has none of: give one of them";
+        return false;
+    }
     if (HasCommandLineOption("touches"))
     {
         const std::string path = GetFirstCommandLineOptionValue("touches");
@@ -150,12 +157,6 @@ bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error)
             error = "-touches: " + why;
             return false;
         }
-    }
-    // Batch mode has no window for touches to reach: a script given with it would be ignored.
-    if (options.batchMode && HasCommandLineOption("touches"))
-    {
-        error = "-touches plays into the app's window, which -batchmode has none of: give one of them";
-        return false;
     }
     options.realTime = HasCommandLineOption("realtime");
     options.fixedStep = HasCommandLineOption("fixedstep");

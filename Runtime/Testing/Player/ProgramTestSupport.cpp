@@ -3,8 +3,12 @@
 #include "Platform/Shell/ProcessorCount.h"
 #include "Runtime/GI/EnlightenRuntimeManager.h"
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +18,8 @@
 #include <memory>
 #include "Runtime/Graphics/Textures/Decoding/ImageDecoder.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
+
+extern char** environ;
 
 void EndTestChild(const std::string& folder)
 {
@@ -50,16 +56,47 @@ std::string MaskThreadIDs(const std::string& output)
 
 ProgramRun RunProgram(const std::string& command)
 {
+    // As popen would, but waited for with its resource use: a test may hold a run's memory to a bound.
     ProgramRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
+    int pipeEnds[2] = {-1, -1};
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
         return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    const std::string line = command + " 2>&1";
+    char shell[] = "sh";
+    char option[] = "-c";
+    char* arguments[] = {shell, option, const_cast<char*>(line.c_str()), nullptr};
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, "/bin/sh", &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0)
+    {
+        close(pipeEnds[0]);
+        return run;
+    }
     char buffer[4096];
-    size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        run.output.append(buffer, read);
-    const int status = pclose(pipe);
+    ssize_t read = 0;
+    while ((read = ::read(pipeEnds[0], buffer, sizeof(buffer))) != 0)
+    {
+        if (read > 0)
+            run.output.append(buffer, size_t(read));
+        else if (errno != EINTR)
+            break;
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage{};
+    pid_t waited = -1;
+    while ((waited = wait4(child, &status, 0, &usage)) < 0 && errno == EINTR)
+    {
+    }
+    if (waited != child)
+        return run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakResidentKilobytes = usage.ru_maxrss;
     return run;
 }
 

@@ -8,6 +8,8 @@ struct ProgramRun
 {
     std::string output;
     int status = -1;
+    // The largest resident size the command reached (its shell's or any process it waited for).
+    long peakResidentKilobytes = 0;
 };
 
 // What the player prints as it starts: the engine banner, then, as the first scene loads, the

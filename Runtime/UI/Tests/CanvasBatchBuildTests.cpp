@@ -8,28 +8,16 @@
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasBatchBuild.h"
+#include "Runtime/UI/Tests/FlatInstructions.h"
 
 namespace UI
 {
 
 namespace
 {
-// A flat instruction over the root-space rectangle, numbered as the sort expects (its position).
-RenderInstruction Flat(int index, float minX, float minY, float maxX, float maxY, int32_t material, uint32_t texture = 0)
-{
-    RenderInstruction instruction;
-    instruction.index = index;
-    instruction.material = material;
-    instruction.texture = texture;
-    instruction.rootBounds = MinMaxAABB(Vector3f(minX, minY, 0.0f), Vector3f(maxX, maxY, 0.0f));
-    instruction.overlap = CanvasOverlapVectors::FromBounds(instruction.rootBounds);
-    instruction.valid = true;
-    return instruction;
-}
-
 RenderInstruction Raised(int index, int32_t material)
 {
-    RenderInstruction instruction = Flat(index, 0.0f, 0.0f, 10.0f, 10.0f, material);
+    RenderInstruction instruction = FlatInstruction(index, 0.0f, 0.0f, 10.0f, 10.0f, material);
     instruction.flat = false;
     return instruction;
 }
@@ -64,24 +52,24 @@ TEST(CanvasBatchBuild, OnlyOverlappingGraphicsThatCannotShareADrawKeepTheirHiera
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<DepthCase> cases = {
-        {"apart, other materials", {Flat(0, 0, 0, 100, 100, 1), Flat(1, 200, 0, 300, 100, 2)}, {0, 0}},
-        {"overlapping, other materials", {Flat(0, 0, 0, 100, 100, 1), Flat(1, 50, 50, 150, 150, 2)}, {0, 1}},
-        {"overlapping, same material and texture", {Flat(0, 0, 0, 100, 100, 1), Flat(1, 50, 50, 150, 150, 1)}, {0, 0}},
-        {"overlapping, other textures", {Flat(0, 0, 0, 100, 100, 1, 7), Flat(1, 50, 50, 150, 150, 1, 8)}, {0, 1}},
-        {"touching edges do not overlap", {Flat(0, 0, 0, 100, 100, 1), Flat(1, 100, 0, 200, 100, 2)}, {0, 0}},
-        {"over the highest beneath", {Flat(0, 0, 0, 100, 100, 1), Flat(1, 50, 0, 150, 100, 2), Flat(2, 120, 0, 220, 100, 1)}, {0, 1, 2}},
-        {"across grid cells", {Flat(0, 0, 0, 500, 20, 1), Flat(1, 400, 10, 410, 15, 2)}, {0, 1}},
+        {"apart, other materials", {FlatInstruction(0, 0, 0, 100, 100, 1), FlatInstruction(1, 200, 0, 300, 100, 2)}, {0, 0}},
+        {"overlapping, other materials", {FlatInstruction(0, 0, 0, 100, 100, 1), FlatInstruction(1, 50, 50, 150, 150, 2)}, {0, 1}},
+        {"overlapping, same material and texture", {FlatInstruction(0, 0, 0, 100, 100, 1), FlatInstruction(1, 50, 50, 150, 150, 1)}, {0, 0}},
+        {"overlapping, other textures", {FlatInstruction(0, 0, 0, 100, 100, 1, 7), FlatInstruction(1, 50, 50, 150, 150, 1, 8)}, {0, 1}},
+        {"touching edges do not overlap", {FlatInstruction(0, 0, 0, 100, 100, 1), FlatInstruction(1, 100, 0, 200, 100, 2)}, {0, 0}},
+        {"over the highest beneath", {FlatInstruction(0, 0, 0, 100, 100, 1), FlatInstruction(1, 50, 0, 150, 100, 2), FlatInstruction(2, 120, 0, 220, 100, 1)}, {0, 1, 2}},
+        {"across grid cells", {FlatInstruction(0, 0, 0, 500, 20, 1), FlatInstruction(1, 400, 10, 410, 15, 2)}, {0, 1}},
         {"a raised graphic takes the next depth and the grid starts over above it",
-         {Flat(0, 0, 0, 100, 100, 1), Raised(1, 1), Flat(2, 500, 500, 600, 600, 1)}, {0, 1, 2}},
-        {"a nested canvas is placed like a raised graphic", {Flat(0, 0, 0, 10, 10, 1), [] {
-             RenderInstruction nested = Flat(1, 500, 500, 600, 600, 0);
+         {FlatInstruction(0, 0, 0, 100, 100, 1), Raised(1, 1), FlatInstruction(2, 500, 500, 600, 600, 1)}, {0, 1, 2}},
+        {"a nested canvas is placed like a raised graphic", {FlatInstruction(0, 0, 0, 10, 10, 1), [] {
+             RenderInstruction nested = FlatInstruction(1, 500, 500, 600, 600, 0);
              nested.nestedCanvas = true;
              return nested;
          }()}, {0, 1}},
-        {"an unbounded rectangle keeps its order", {Flat(0, 0, 0, 100, 100, 1), Flat(1, -inf, -inf, inf, inf, 1), Flat(2, 0, 0, 100, 100, 1)},
+        {"an unbounded rectangle keeps its order", {FlatInstruction(0, 0, 0, 100, 100, 1), FlatInstruction(1, -inf, -inf, inf, inf, 1), FlatInstruction(2, 0, 0, 100, 100, 1)},
          {0, 1, 2}},
-        {"a NaN rectangle keeps its order", {Flat(0, 0, 0, 100, 100, 1), Flat(1, nan, 0, nan, 100, 1)}, {0, 1}},
-        {"a rectangle of too many cells keeps its order", {Flat(0, 0, 0, 100, 100, 1), Flat(1, 0, 0, 1e9f, 1e9f, 1)}, {0, 1}},
+        {"a NaN rectangle keeps its order", {FlatInstruction(0, 0, 0, 100, 100, 1), FlatInstruction(1, nan, 0, nan, 100, 1)}, {0, 1}},
+        {"a rectangle of too many cells keeps its order", {FlatInstruction(0, 0, 0, 100, 100, 1), FlatInstruction(1, 0, 0, 1e9f, 1e9f, 1)}, {0, 1}},
     };
     for (const DepthCase& c : cases)
         EXPECT_EQ(DepthsInInstructionOrder(c.instructions), c.depths) << c.name;
@@ -90,8 +78,8 @@ TEST(CanvasBatchBuild, OnlyOverlappingGraphicsThatCannotShareADrawKeepTheirHiera
 TEST(CanvasBatchBuild, TheSortOrdersByDepthThenMaterialThenTextureThenHierarchy)
 {
     const std::vector<RenderInstruction> instructions = {
-        Flat(0, 0, 0, 10, 10, 5, 2), Flat(1, 20, 0, 30, 10, 3, 9), Flat(2, 40, 0, 50, 10, 5, 1),
-        Flat(3, 5, 5, 15, 15, 4), Flat(4, 60, 0, 70, 10, 3, 9),
+        FlatInstruction(0, 0, 0, 10, 10, 5, 2), FlatInstruction(1, 20, 0, 30, 10, 3, 9), FlatInstruction(2, 40, 0, 50, 10, 5, 1),
+        FlatInstruction(3, 5, 5, 15, 15, 4), FlatInstruction(4, 60, 0, 70, 10, 3, 9),
     };
     std::vector<CanvasSortRecord> records;
     AssignDepthsAndSort(instructions.data(), static_cast<int>(instructions.size()), records);
@@ -103,15 +91,15 @@ TEST(CanvasBatchBuild, TheSortOrdersByDepthThenMaterialThenTextureThenHierarchy)
 
 TEST(CanvasBatchBuild, BatchesBreakAtMaterialsAndDrawRecordsAtTexturesClipsAndTheIndexRange)
 {
-    RenderInstruction clipped = WithVertices(Flat(4, 0, 0, 10, 10, 2), 4, 6);
+    RenderInstruction clipped = WithVertices(FlatInstruction(4, 0, 0, 10, 10, 2), 4, 6);
     clipped.clipping = true;
     clipped.clipRect = Rectf(0, 0, 50, 50);
-    RenderInstruction nested = Flat(5, 0, 0, 10, 10, 0);
+    RenderInstruction nested = FlatInstruction(5, 0, 0, 10, 10, 0);
     nested.nestedCanvas = true;
     const std::vector<RenderInstruction> sorted = {
-        WithVertices(Flat(0, 0, 0, 10, 10, 1), 40000, 60000), WithVertices(Flat(1, 0, 0, 10, 10, 1), 30000, 45000),
-        WithVertices(Flat(2, 0, 0, 10, 10, 1, 7), 4, 6), WithVertices(Flat(3, 0, 0, 10, 10, 2), 4, 6), clipped, nested,
-        WithVertices(Flat(6, 0, 0, 10, 10, 2), 4, 6),
+        WithVertices(FlatInstruction(0, 0, 0, 10, 10, 1), 40000, 60000), WithVertices(FlatInstruction(1, 0, 0, 10, 10, 1), 30000, 45000),
+        WithVertices(FlatInstruction(2, 0, 0, 10, 10, 1, 7), 4, 6), WithVertices(FlatInstruction(3, 0, 0, 10, 10, 2), 4, 6), clipped, nested,
+        WithVertices(FlatInstruction(6, 0, 0, 10, 10, 2), 4, 6),
     };
     CanvasBatchData data;
     std::vector<CanvasDrawItem> items;
@@ -148,7 +136,7 @@ TEST(CanvasBatchBuild, BatchesBreakAtMaterialsAndDrawRecordsAtTexturesClipsAndTh
 
 TEST(CanvasBatchBuild, ADrawsColourIsTheCanvasAlphaTimesTheGraphicsColourAndGroupAlpha)
 {
-    RenderInstruction instruction = WithVertices(Flat(0, 0, 0, 10, 10, 1), 4, 6);
+    RenderInstruction instruction = WithVertices(FlatInstruction(0, 0, 0, 10, 10, 1), 4, 6);
     instruction.color = ColorRGBAf(0.5f, 1.0f, 0.25f, 0.5f);
     instruction.groupAlpha = 0.5f;
     CanvasBatchData data;

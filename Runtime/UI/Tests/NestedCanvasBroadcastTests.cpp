@@ -46,41 +46,16 @@ class NestedCanvasBroadcastTest : public UISceneTest
 protected:
     NestedCanvasBroadcastTest() { m_ListenerClassIDs = {MessageListener::kClassID}; }
 
-    // On the game object as a load leaves a component: listed, not yet awoken.
-    static void AttachAsLoaded(GameObject& gameObject, Component& component, std::vector<Object*>& loaded)
+    // depth levels below top, each with a rect transform, a canvas and a listener, linked as a
+    // load links them; loaded gets their objects in the order a load makes them, fathers first.
+    static GameObject& MakeStoredCanvasChain(GameObject& top, int depth, std::vector<Object*>& loaded)
     {
-        gameObject.GetComponentEntriesInternal().push_back(ComponentEntry{component.GetClassID(), &component});
-        component.SetGameObjectInternal(&gameObject);
-        loaded.push_back(&component);
-    }
-
-    // depth levels below top, each with a rect transform, a canvas and a listener, linked as a load
-    // links them; loaded gets their objects in the order a load makes them, fathers first.
-    static GameObject& MakeStoredChain(GameObject& top, int depth, std::vector<Object*>& loaded)
-    {
-        GameObject* head = nullptr;
-        Transform* father = &SceneBuilder::TransformOf(top);
-        for (int level = 0; level < depth; ++level)
-        {
-            auto* gameObject = static_cast<GameObject*>(CreateObjectOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-            gameObject->Reset();
-            gameObject->SetName((kLevelPrefix + std::to_string(level)).c_str());
-            gameObject->SetSelfActiveInternal(true);
-            loaded.push_back(gameObject);
-            auto* rect = ObjectCast<RectTransform>(CreateObjectOfClass(RectTransform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-            rect->Reset();
-            gameObject->AddTransformEntry(*rect);
-            father->GetChildrenInternal().push_back(rect);
-            rect->SetFatherInternal(father);
-            loaded.push_back(rect);
+        return MakeStoredChain(top, depth, kLevelPrefix, loaded, [](GameObject& gameObject, std::vector<Object*>& objects) {
             auto* canvas = static_cast<Canvas*>(CreateObjectOfClass(Canvas::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
             canvas->Reset();
-            AttachAsLoaded(*gameObject, *canvas, loaded);
-            AttachAsLoaded(*gameObject, *CreateMessageListener(), loaded);
-            head = head != nullptr ? head : gameObject;
-            father = rect;
-        }
-        return *head;
+            AttachAsLoaded(gameObject, *canvas, objects);
+            AttachAsLoaded(gameObject, *CreateMessageListener(), objects);
+        });
     }
 
     static Canvas* CanvasOf(GameObject& gameObject)
@@ -127,7 +102,7 @@ protected:
             ClearMessageListenerLog();
         };
         std::vector<Object*> loaded;
-        GameObject& head = MakeStoredChain(top, depth, loaded);
+        GameObject& head = MakeStoredCanvasChain(top, depth, loaded);
         measure(kLoadAwake, [&loaded] {
             AwakeAfterLoadQueue queue(kMemDefault);
             for (Object* object : loaded)

@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 #include "Runtime/Camera/Core/CameraPlatform.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
@@ -90,6 +92,43 @@ protected:
         component->Reset();
         gameObject.AttachComponent(*component);
         return *component;
+    }
+
+    // On the game object as a load leaves a component: listed, not yet awoken.
+    static void AttachAsLoaded(GameObject& gameObject, Component& component, std::vector<Object*>& loaded)
+    {
+        gameObject.GetComponentEntriesInternal().push_back(ComponentEntry{component.GetClassID(), &component});
+        component.SetGameObjectInternal(&gameObject);
+        loaded.push_back(&component);
+    }
+
+    // depth levels below top, each the only child of the one before, with a rect transform named
+    // prefix and its level and what addComponents attaches (as AttachAsLoaded does), linked as a
+    // load links them; loaded gets their objects in the order a load makes them, fathers first.
+    // Returns the first level.
+    static GameObject& MakeStoredChain(GameObject& top, int depth, const char* prefix, std::vector<Object*>& loaded,
+                                       const std::function<void(GameObject&, std::vector<Object*>&)>& addComponents)
+    {
+        GameObject* head = nullptr;
+        Transform* father = &SceneBuilder::TransformOf(top);
+        for (int level = 0; level < depth; ++level)
+        {
+            auto* gameObject = static_cast<GameObject*>(CreateObjectOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            gameObject->Reset();
+            gameObject->SetName((prefix + std::to_string(level)).c_str());
+            gameObject->SetSelfActiveInternal(true);
+            loaded.push_back(gameObject);
+            auto* rect = ObjectCast<RectTransform>(CreateObjectOfClass(RectTransform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            rect->Reset();
+            gameObject->AddTransformEntry(*rect);
+            father->GetChildrenInternal().push_back(rect);
+            rect->SetFatherInternal(father);
+            loaded.push_back(rect);
+            addComponents(*gameObject, loaded);
+            head = head != nullptr ? head : gameObject;
+            father = rect;
+        }
+        return *head;
     }
 
     // An active root overlay canvas.

@@ -100,6 +100,8 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
             options.menuRendererChainDepth = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "-subemitterchain") == 0 && left >= 1)
             options.subEmitterChainLength = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "-playingmusic") == 0 && left >= 1)
+            options.playingMusicCount = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "-startcalls") == 0 && left >= 1)
             options.startLoadCalls = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "-shape") == 0 && left >= 2 && IsCount(argv[i + 2]))
@@ -125,7 +127,7 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 
 // OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-gpuskinning]
 // [-contentchain <depth>] [-contentchildren <count>] [-rectchain <depth>] [-canvaschain <depth>] [-rendererchain <depth>]
-// [-subemitterchain <systems>] [-arcameras <count>] [-startcalls <count>] [-shape <name> <size>]... [-feedfrom <app folder>] [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
+// [-subemitterchain <systems>] [-arcameras <count>] [-playingmusic <count>] [-startcalls <count>] [-shape <name> <size>]... [-feedfrom <app folder>] [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
 // bundle the player runs on (with -bigendian every file in big-endian byte order; -skybox has the
 // first scene's camera clear with a skybox, -cameraskybox with the camera's own Skybox component
 // besides the scene's; -grabpass draws the cube with a grab pass; -timeshader shows the shaders'
@@ -148,7 +150,8 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 // canvas; -canvaschain and -rendererchain a chain that deep below the menu's canvas, with a canvas
 // or a canvas renderer on every level; -subemitterchain that many copies of the AR scene's
 // sparkles, each naming the next in all six sub-emitter slots, the first prewarmed; -arcameras that
-// many AR cameras in the AR scene, its own and copies with its AR behaviours; -startcalls has
+// many AR cameras in the AR scene, its own and copies with its AR behaviours; -playingmusic that
+// many copies of the AR scene's music source that play on awake; -startcalls has
 // the menu's Start button store its scene load that many times; -shape a stored shape of
 // SampleAppShapes.h at that size (given again, another shape beside it; an unknown name or class
 // ends the program with status 2, as a wrong option does). "OrlenSampleData --shapes" lists the
@@ -164,7 +167,7 @@ int main(int argc, char** argv)
     if (!askedForShapes && (argc < 2 || argv[1][0] == '-' || !ReadSampleDataOptions(argc, argv, options)))
     {
         std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-floor] [-shadows] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-gpuskinning] [-contentchain <depth>] [-contentchildren <count>] "
-                             "[-rectchain <depth>] [-canvaschain <depth>] [-rendererchain <depth>] [-subemitterchain <systems>] [-arcameras <count>] [-startcalls <count>] [-shape <name> <size>]... [-feedfrom <app folder>] [-assembly <file.dll>]... "
+                             "[-rectchain <depth>] [-canvaschain <depth>] [-rendererchain <depth>] [-subemitterchain <systems>] [-arcameras <count>] [-playingmusic <count>] [-startcalls <count>] [-shape <name> <size>]... [-feedfrom <app folder>] [-assembly <file.dll>]... "
                              "[-script <assembly file name> <namespace> <class>]...\n");
         return askedForHelp ? 0 : 2;
     }

@@ -497,6 +497,27 @@ TEST(SampleAppRun, SeveralArCamerasTrackOneCameraFrameAFrame)
     EXPECT_TRUE(three == one) << "the record of three cameras is the one camera's";
 }
 
+// The AR scene stored with more sources playing on awake than the kit has voices (512): the run
+// plays on, the first refusal is said once and the rest counted in one message, where each refused
+// source said it twice (and held two mix groups with their buffers).
+TEST(SampleAppRun, MoreSourcesPlayingOnAwakeThanVoicesAreSaidOnceWithTheirCount)
+{
+    TemporaryFolder bundle;
+    constexpr int kSources = 600;
+    const ProgramRun written = WriteAppVariant(bundle.Path(), "-playingmusic " + std::to_string(kSources));
+    ASSERT_EQ(written.status, 0) << written.output;
+    const ProgramRun run = RunProgram(ShellPlayerCommand("-bundle '" + bundle.Path() + "' -level 1 -frames 30"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    const auto count = [&](const std::string& text) {
+        int found = 0;
+        for (size_t at = run.output.find(text); at != std::string::npos; at = run.output.find(text, at + text.size()))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("Ran out of virtual channels. Sound will not be played."), 1) << run.output;
+    EXPECT_EQ(count("Ran out of virtual channels for "), 1) << run.output;
+}
+
 // The app written with GPU skinning: the figure skins on the device (OpenGL ES transform feedback)
 // and shows in the same pose as on the CPU. Both runs are deterministic, so the pictures differ
 // only where the device's arithmetic does: on a handful of pixels by a level or two, and they do

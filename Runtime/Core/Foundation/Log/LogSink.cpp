@@ -107,16 +107,17 @@ void LogMessageFormatAndDispatch(const char* message, const char* text1, const c
         listener(message ? message : "", text1 ? text1 : "", text2 ? text2 : "", errorNumber, file ? file : "", line, mode,
                  instanceID);
 
-    std::string consoleText(message ? message : "");
-    consoleText += '\n';
-    consoleText += text2 ? text2 : "";
-
+    // Formatted straight to the console: the out-of-memory report comes through here, when any
+    // allocation may fail.
+    const char* messageText = message ? message : "";
+    const char* trace = text2 ? text2 : "";
     const char* fileName = file ? file : "";
     const int channel = ConsoleChannelForMode(mode);
     if (errorNumber != 0)
-        WriteConsole(channel, "%s \n(Error: %i Filename: %s Line: %i)\n\n", consoleText.c_str(), errorNumber, fileName, line);
+        WriteConsole(channel, "%s\n%s \n(Error: %i Filename: %s Line: %i)\n\n", messageText, trace, errorNumber, fileName,
+                     line);
     else
-        WriteConsole(channel, "%s \n(Filename: %s Line: %i)\n\n", consoleText.c_str(), fileName, line);
+        WriteConsole(channel, "%s\n%s \n(Filename: %s Line: %i)\n\n", messageText, trace, fileName, line);
 }
 
 void ConsoleOutput(int channel, const char* format, va_list args)

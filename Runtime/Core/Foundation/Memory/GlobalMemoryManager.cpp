@@ -42,7 +42,11 @@ namespace
 // saves no register.
 [[gnu::noinline]] void* AllocateThroughManager(uint64_t size, int align, MemoryLabel label, uint32_t options, const char* file, int line)
 {
-    return GetMemoryManager().Allocate(size, align, label, options, file, line);
+    const uint32_t reports = MemoryManager::OutOfMemoryReportCount();
+    void* block = GetMemoryManager().Allocate(size, align, label, options, file, line);
+    if (block == nullptr && MemoryManager::OutOfMemoryReportCount() != reports)
+        EndAfterOutOfMemory();
+    return block;
 }
 
 [[gnu::noinline]] void DeallocateThroughManager(void* ptr, MemoryLabel label) { GetMemoryManager().Deallocate(ptr, label); }
@@ -58,7 +62,11 @@ void* MallocWithLabelThroughManager(uint64_t size, int align, MemoryLabel label,
 
 void* ReallocWithLabel(void* ptr, uint64_t size, int align, MemoryLabel label, uint32_t options, const char* file, int line)
 {
-    return GetMemoryManager().Reallocate(ptr, size, align, label, options, file, line);
+    const uint32_t reports = MemoryManager::OutOfMemoryReportCount();
+    void* block = GetMemoryManager().Reallocate(ptr, size, align, label, options, file, line);
+    if (block == nullptr && MemoryManager::OutOfMemoryReportCount() != reports)
+        EndAfterOutOfMemory();
+    return block;
 }
 
 void FreeWithLabelThroughManager(void* ptr, MemoryLabel label)
@@ -73,34 +81,46 @@ void FreeWithLabelThroughManager(void* ptr, MemoryLabel label)
 
 void* AllocateForNew(size_t size, MemoryLabel label, int align, const char* file, int line)
 {
-    return GetMemoryManager().Allocate(size, align, label, kAllocateOptionNone, file, line);
+    const uint32_t reports = MemoryManager::OutOfMemoryReportCount();
+    void* block = GetMemoryManager().Allocate(size, align, label, kAllocateOptionNone, file, line);
+    if (block == nullptr && MemoryManager::OutOfMemoryReportCount() != reports)
+        EndAfterOutOfMemory();
+    return block;
 }
 
 void FreeForDelete(void* ptr, MemoryLabel label) noexcept { FreeWithLabel(ptr, label); }
 
-// The global operators never throw: a failure is reported by the manager and null comes back.
+// The global operators never throw: a failure is reported by the manager, and then the throwing
+// forms end the process (MallocWithLabel does) while the nothrow forms give their caller null.
 namespace
 {
 inline void* OperatorNew(size_t size, int align, const char* file)
 {
     return MallocWithLabel(size == 0 ? 4 : size, align, kMemNewDelete, kAllocateOptionNone, file, 0);
 }
+inline void* OperatorNewNoThrow(size_t size, int align, const char* file)
+{
+    void* block = MallocWithLabel(size == 0 ? 4 : size, align, kMemNewDelete, kAllocateOptionReturnNullIfOutOfMemory, file, 0);
+    if (block == nullptr)
+        GetMemoryManager().ReportOutOfMemory(size, align, kMemNewDelete, 0, file);
+    return block;
+}
 inline int AlignmentOf(std::align_val_t align) { return static_cast<int>(align); }
 }
 
 void* operator new(size_t size) { return OperatorNew(size, kOperatorNewAlignment, "Overloaded New"); }
 void* operator new[](size_t size) { return OperatorNew(size, kOperatorNewAlignment, "Overloaded New[]"); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return OperatorNew(size, kOperatorNewAlignment, "Overloaded New"); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return OperatorNew(size, kOperatorNewAlignment, "Overloaded New[]"); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return OperatorNewNoThrow(size, kOperatorNewAlignment, "Overloaded New"); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return OperatorNewNoThrow(size, kOperatorNewAlignment, "Overloaded New[]"); }
 void* operator new(size_t size, std::align_val_t align) { return OperatorNew(size, AlignmentOf(align), "Overloaded New"); }
 void* operator new[](size_t size, std::align_val_t align) { return OperatorNew(size, AlignmentOf(align), "Overloaded New[]"); }
 void* operator new(size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
 {
-    return OperatorNew(size, AlignmentOf(align), "Overloaded New");
+    return OperatorNewNoThrow(size, AlignmentOf(align), "Overloaded New");
 }
 void* operator new[](size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
 {
-    return OperatorNew(size, AlignmentOf(align), "Overloaded New[]");
+    return OperatorNewNoThrow(size, AlignmentOf(align), "Overloaded New[]");
 }
 
 void operator delete(void* ptr) noexcept { FreeWithLabel(ptr, kMemNewDelete); }

@@ -10,6 +10,8 @@
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -39,6 +41,8 @@ const char* const kOverviewLineFormat = "[ %s ] used: %zuB | peak: %zuB | reserv
 
 char s_OutOfMemoryText[kOutOfMemoryTextCapacity];
 std::atomic_flag s_OutOfMemoryTextInUse = ATOMIC_FLAG_INIT;
+thread_local bool t_ReportingOutOfMemory = false;
+thread_local uint32_t t_OutOfMemoryReports = 0;
 }
 
 MemoryManager::MemoryManager(MemoryArena& arena, LowLevelAllocator& lowLevel) : m_Arena(arena), m_LowLevel(lowLevel)
@@ -413,11 +417,30 @@ void MemoryManager::ReportOutOfMemory(size_t size, int align, MemoryLabel label,
     size_t length = written > 0 ? std::min(capacity - 1, static_cast<size_t>(written)) : 0;
     length = AppendOverviewText(buffer, capacity, length);
 
+    ++t_OutOfMemoryReports;
     // Seen first, whatever the log then asks of the heap.
     plat::WriteToStandardError(buffer, length);
     // Then to the log's listeners and the console, without the log's preprocessing: the managed
     // stack trace it adds is built in the scripting runtime's heap, which aborts when it is out.
+    // The dispatch itself allocates nothing.
+    const bool outerReport = !t_ReportingOutOfMemory;
+    t_ReportingOutOfMemory = true;
     LogMessageFormatAndDispatch(buffer, "", "", 0, "", kOutOfMemoryLogLine, kLogModeFatal, 0, 0);
+    if (outerReport)
+        t_ReportingOutOfMemory = false;
     if (ownsText)
         s_OutOfMemoryTextInUse.clear(std::memory_order_release);
+}
+
+bool MemoryManager::IsReportingOutOfMemory() { return t_ReportingOutOfMemory; }
+
+uint32_t MemoryManager::OutOfMemoryReportCount() { return t_OutOfMemoryReports; }
+
+void EndAfterOutOfMemory()
+{
+    static const char kEnding[] = "The allocation cannot be served: the process ends.\n";
+    plat::WriteToStandardError(kEnding, sizeof(kEnding) - 1);
+    // The scripting runtime takes SIGABRT for its own crash reports and may return from it.
+    std::signal(SIGABRT, SIG_DFL);
+    std::abort();
 }

@@ -29,6 +29,11 @@ inline void FreeWithLabel(void* ptr, MemoryLabel label);
 void* MallocWithLabelThroughManager(uint64_t size, int align, MemoryLabel label, uint32_t options, const char* file, int line);
 void FreeWithLabelThroughManager(void* ptr, MemoryLabel label);
 
+// After a reported allocation failure, the process-wide entry points (the labelled functions with
+// options 0, ORLEN_NEW and the throwing global operators new) do not return: no caller of theirs
+// checks for null. The process ends as a fatal error does, with SIGABRT after the report.
+[[noreturn]] void EndAfterOutOfMemory();
+
 // The pair behind ORLEN_NEW / ORLEN_DELETE.
 void* AllocateForNew(size_t size, MemoryLabel label, int align, const char* file, int line);
 void FreeForDelete(void* ptr, MemoryLabel label) noexcept;
@@ -123,8 +128,15 @@ public:
     void PrintMemoryOverview(std::string& text);
     // The text "Could not allocate memory: ..." with the memory overview, formatted without any
     // allocation and written straight to standard error, then dispatched to the log's listeners
-    // and console (mode kLogModeFatal, line 980) without a managed stack trace. Does not stop.
+    // and console (mode kLogModeFatal, line 980) without a managed stack trace. Does not stop:
+    // the process-wide entry points below end the process after it (EndAfterOutOfMemory).
     void ReportOutOfMemory(size_t size, int align, MemoryLabel label, int line, const char* file);
+    // True on a thread while its report is dispatched: a log listener that would allocate (the
+    // scripts' log callback) stays out, since every allocation may fail now.
+    static bool IsReportingOutOfMemory();
+    // How many reports the calling thread has made: an entry point tells a failure that was
+    // reported from one that was not (a label without an allocator).
+    static uint32_t OutOfMemoryReportCount();
 
     bool IsActive() const { return m_Active.load(std::memory_order_acquire); }
     int GetAllocatorCount() const { return m_NumAllocators; }

@@ -38,6 +38,8 @@ Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
     , m_ScaleKind(kNoScaleTransform)
     , m_Children(label)
     , m_Father(nullptr)
+    , m_KeptWorldPose()
+    , m_KeptWorldPoseChanges(0)
 {
     gLiveTransformCount.fetch_add(1, std::memory_order_relaxed);
 }
@@ -69,6 +71,7 @@ void Transform::Reset()
     m_LocalScale = Vector3f::one;
     UpdateScaleKind();
     m_WorldMatrixCacheValid = 0;
+    WorldPosesChanged();
     if (GetGameObjectPtr() != nullptr)
         SendTransformChanged(kPositionRotationAndScaleChanged);
 }

@@ -21,7 +21,9 @@ struct MessageData;
 //
 // Main thread only, no locks. Changes announce themselves synchronously: every "OnTransformChanged"
 // and hierarchy listener has run before the changing call returns. GetLocalToWorldMatrix writes
-// the caches of the chain it walks, so it must not run on two threads over uncached chains.
+// the caches of the chain it walks, so it must not run on two threads over uncached chains. The
+// world position, rotation and point reads keep their poses on the main thread only; on any other
+// thread they walk the chain and write nothing.
 class Transform : public Component
 {
     ORLEN_DECLARE_OBJECT_CLASS(Transform, Component, false)
@@ -98,7 +100,9 @@ public:
     // Announces the pending changes of this subtree, each pending transform once with its subtree.
     void SendPendingChanges();
 
-    // --- World values, computed from the chain of local values on every call (never cached).
+    // --- World values from the chain of local values, and their inverses (InverseTransformPoint,
+    // GetWorldToLocalMatrix). Below a root's children they are read from the father's kept world
+    // pose (TransformWorldPose.cpp), on the main thread; elsewhere walked.
     Vector3f GetPosition() const;
     Quaternionf GetRotation() const;
     void GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const;
@@ -113,6 +117,10 @@ public:
     // Rotation only, no scale.
     Vector3f TransformDirection(const Vector3f& direction) const;
     Vector3f InverseTransformDirection(const Vector3f& direction) const;
+    // Ancestors read by the world position, rotation, point, direction, rotation-and-scale and
+    // world-to-local computations of the calling thread so far: tests hold the reads of a chain's poses to a count
+    // linear in its transforms.
+    static uint64_t GetWorldPoseStepCount();
 
     // --- Matrices. Only GetLocalToWorldMatrix uses (and fills) the per-transform cache.
     TransformType GetLocalMatrix(Matrix4x4f& out) const;
@@ -170,6 +178,9 @@ public:
     Transform& GetRoot();
     // True when other is this transform or one of its ancestors.
     bool IsChildOf(const Transform& other) const;
+    // The transforms IsChildOf passed in this process so far: tests hold the re-parenting's loop
+    // check to a count that does not grow with the new father's depth.
+    static uint64_t GetAncestorCheckStepCount();
     int GetChildrenCount() const { return static_cast<int>(m_Children.size()); }
     // Transforms that exist now, on any thread. No walk of a tree passes more of them, so it bounds
     // the walks that could meet a loop made at run time.
@@ -191,7 +202,11 @@ public:
     // --- Raw access for loading, merging duplicate transforms and tests. No messages, no checks.
     TransformList& GetChildrenInternal() { return m_Children; }
     const TransformList& GetChildrenInternal() const { return m_Children; }
-    void SetFatherInternal(Transform* father) { m_Father = father; }
+    void SetFatherInternal(Transform* father)
+    {
+        m_Father = father;
+        WorldPosesChanged();
+    }
     bool GetSendChangeMessage() const { return m_SendChangeMessage != 0; }
     void SetSendChangeMessage(bool send) { m_SendChangeMessage = send ? 1 : 0; }
     uint8_t GetPendingChanges() const { return m_PendingChanges; }
@@ -204,6 +219,7 @@ public:
         m_LocalPosition = position;
         m_LocalRotation = rotation;
         m_LocalScale = scale;
+        WorldPosesChanged();
     }
 
 private:
@@ -217,6 +233,29 @@ private:
     // conj(world rotation of the father) · rotation, or the rotation itself for a root.
     Quaternionf WorldToLocalRotation(const Quaternionf& rotation) const;
     void ComputeWorldMatrixUncached();
+
+    // The world pose a transform keeps for the reads of the transforms below it: the world
+    // rotation-and-scale matrix (the stored scale, however near one), position and rotation, and
+    // the world-to-local matrix (the local inverses multiplied as GetWorldToLocalMatrix's walk does).
+    struct KeptWorldPose
+    {
+        Matrix3x3f rotationAndScale;
+        Vector3f position;
+        Quaternionf rotation;
+        Matrix4x4f worldToLocal;
+    };
+    // Every kept world pose stops being current, in one step: for each announcement and for each
+    // write of local values or of the father that announces nothing.
+    static void WorldPosesChanged();
+    // The kept pose brought up to date from the nearest current ancestor. Main thread only.
+    const KeptWorldPose& UpdateKeptWorldPose() const;
+    // A point of this transform's space in world space, through the current kept pose.
+    Vector3f KeptPoseTransformPoint(const Vector3f& point) const;
+    // A point of the father's space in this transform's space: one level of the inverse walk.
+    Vector3f InverseLocalStep(const Vector3f& point) const;
+    // The father, its kept pose current, when this transform reads through it: two or more levels
+    // deep, on the main thread. Null when the read walks instead.
+    const Transform* FatherWithKeptPose() const;
     // The announcement of one transform: folds in its pending changes, invalidates its cache,
     // dispatches its messages; returns the mask its children receive. activityWalk is the
     // activation walk known to have re-evaluated this subtree (0: none), updated when this
@@ -234,4 +273,7 @@ private:
     uint8_t m_ScaleKind;
     TransformList m_Children; // sibling order; not owned
     Transform* m_Father;
+    // Current while it equals the global count of pose changes; written by const reads.
+    mutable KeptWorldPose m_KeptWorldPose;
+    mutable uint64_t m_KeptWorldPoseChanges;
 };

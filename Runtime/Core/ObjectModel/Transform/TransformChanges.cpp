@@ -61,7 +61,9 @@ void Transform::SendTransformChanged(uint32_t mask)
     // Depth first, each transform before its children, children in sibling order. The stack holds
     // one frame per level (not per child), so a wide hierarchy needs no memory and a deep one
     // cannot overflow the call stack. The child list is read after each child's listeners ran,
-    // so a hierarchy change made by a listener is seen.
+    // so a hierarchy change made by a listener is seen. The kept world poses are rebuilt when next
+    // read, so a listener reading its own pose sees it as announced.
+    WorldPosesChanged();
     TransformWalkStack<AnnouncementFrame> stack;
     uint64_t activityWalk = 0;
     const uint32_t ownChildMask = AnnounceOwnChange(mask, activityWalk);
@@ -102,6 +104,7 @@ void Transform::SetLocalPositionDeferred(const Vector3f& position)
     {
         m_LocalPosition = position;
         m_PendingChanges |= kPositionChanged;
+        WorldPosesChanged();
     }
 }
 
@@ -112,6 +115,7 @@ void Transform::SetLocalRotationDeferred(const Quaternionf& rotation)
     {
         m_LocalRotation = rotation;
         m_PendingChanges |= kRotationChanged;
+        WorldPosesChanged();
     }
 }
 
@@ -122,6 +126,7 @@ void Transform::SetLocalScaleDeferred(const Vector3f& scale)
         m_LocalScale = scale;
         m_PendingChanges |= kScaleChanged;
         UpdateScaleKind();
+        WorldPosesChanged();
     }
 }
 
@@ -131,6 +136,7 @@ void Transform::SetLocalPositionQueued(const Vector3f& position)
         return;
     m_LocalPosition = position;
     m_PendingChanges |= kPositionChanged;
+    WorldPosesChanged();
 }
 
 void Transform::SetLocalRotationQueued(const Quaternionf& rotation)
@@ -139,6 +145,7 @@ void Transform::SetLocalRotationQueued(const Quaternionf& rotation)
         return;
     m_LocalRotation = rotation;
     m_PendingChanges |= kRotationChanged;
+    WorldPosesChanged();
 }
 
 void Transform::SetLocalScaleQueued(const Vector3f& scale)
@@ -148,6 +155,7 @@ void Transform::SetLocalScaleQueued(const Vector3f& scale)
     m_LocalScale = scale;
     UpdateScaleKind();
     m_PendingChanges |= kPositionRotationAndScaleChanged;
+    WorldPosesChanged();
 }
 
 void Transform::SendPendingChanges()

@@ -36,6 +36,7 @@ void Transform::CheckConsistencyExceptLinks()
     }
     m_LocalRotation = NormalizeRotationSafe(m_LocalRotation);
     UpdateScaleKind();
+    WorldPosesChanged();
 }
 
 void Transform::RepairHierarchyLinks()

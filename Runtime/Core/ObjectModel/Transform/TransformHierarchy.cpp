@@ -12,6 +12,7 @@
 namespace
 {
 uint64_t s_HierarchyMessageVisits = 0;
+uint64_t s_AncestorCheckSteps = 0;
 
 bool IsBeingDestroyed(const Transform* transform)
 {
@@ -63,12 +64,17 @@ Transform& Transform::GetRoot()
 
 bool Transform::IsChildOf(const Transform& other) const
 {
-    for (const Transform* walk = this; walk != nullptr; walk = walk->m_Father)
+    for (const Transform* walk = this; walk != nullptr; walk = walk->m_Father, ++s_AncestorCheckSteps)
     {
         if (walk == &other)
             return true;
     }
     return false;
+}
+
+uint64_t Transform::GetAncestorCheckStepCount()
+{
+    return s_AncestorCheckSteps;
 }
 
 void Transform::DispatchMessageToHierarchy(const MessageDefinition& message, MessageData& data)
@@ -103,7 +109,9 @@ bool Transform::SetParent(Transform* newFather, int options)
         ErrorStringObject("Cannot change GameObject hierarchy while activating or deactivating the parent.", GetInstanceID());
         return false;
     }
-    if (newFather != nullptr && newFather->IsChildOf(*this))
+    // Only a transform with children can have the new father below it: a leaf hung below the end of
+    // a chain (how a chain is built) needs no walk up the new father's ancestors.
+    if (newFather == this || (newFather != nullptr && !m_Children.empty() && newFather->IsChildOf(*this)))
         return false;
 
     SendBeforeParentChanged();
@@ -130,6 +138,7 @@ bool Transform::SetParent(Transform* newFather, int options)
     if (newFather != nullptr)
         newFather->m_Children.push_back(this);
     m_Father = newFather;
+    WorldPosesChanged();
 
     uint32_t mask;
     if (keepWorldPose)

@@ -1,4 +1,5 @@
-// Local and world matrices with the per-transform world-matrix cache.
+// Local and world matrices with the per-transform world-matrix cache. The world-to-local matrix is
+// read from the kept world pose, in TransformWorldPose.cpp.
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Core/ObjectModel/Transform/TransformMath.h"
 
@@ -131,20 +132,6 @@ TransformType Transform::GetLocalToWorldMatrix(Matrix4x4f& out)
 
     out = m_WorldMatrixCache;
     return static_cast<TransformType>(m_WorldTransformType);
-}
-
-Matrix4x4f Transform::GetWorldToLocalMatrix() const
-{
-    // Linv(T) · Linv(father) · … · Linv(root), accumulated while walking up.
-    Matrix4x4f result;
-    GetLocalInverseMatrix(result);
-    Matrix4x4f inverse;
-    for (const Transform* ancestor = m_Father; ancestor != nullptr; ancestor = ancestor->m_Father)
-    {
-        ancestor->GetLocalInverseMatrix(inverse);
-        MultiplyMatrices3x4(result, inverse, result);
-    }
-    return result;
 }
 
 Matrix4x4f Transform::GetLocalToWorldMatrixNoScale() const

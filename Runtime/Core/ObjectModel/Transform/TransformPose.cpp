@@ -1,7 +1,7 @@
-// Local and world poses: the setters with their change tests and the world values, which walk the
-// father chain with quaternion and vector arithmetic on every call (no matrices, no cache).
+// Local and world poses: the setters with their change tests, the direction and scale conversions
+// and the world setters. The world position, rotation and point reads and their inverses are in
+// TransformWorldPose.cpp.
 #include <cmath>
-#include "Runtime/Core/Foundation/Containers/TempAllocation.h"
 #include "Runtime/Core/Foundation/Math/MatrixQuaternionConversion.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Core/ObjectModel/Transform/TransformMath.h"
@@ -81,70 +81,10 @@ void Transform::CopyLocalTRS(const Transform& other)
     m_LocalPosition = other.m_LocalPosition;
     m_LocalScale = other.m_LocalScale;
     m_ScaleKind = other.m_ScaleKind;
+    WorldPosesChanged();
 }
 
 // --- World values --------------------------------------------------------------------------------
-
-Quaternionf Transform::GetRotation() const
-{
-    Quaternionf rotation = m_LocalRotation;
-    for (const Transform* ancestor = m_Father; ancestor != nullptr; ancestor = ancestor->m_Father)
-        rotation = ancestor->m_LocalRotation * rotation;
-    return rotation;
-}
-
-Vector3f Transform::GetPosition() const
-{
-    Vector3f position = m_LocalPosition;
-    for (const Transform* ancestor = m_Father; ancestor != nullptr; ancestor = ancestor->m_Father)
-        position = ancestor->m_LocalPosition + RotateVectorByQuat(ancestor->m_LocalRotation, Scale(ancestor->m_LocalScale, position));
-    return position;
-}
-
-void Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const
-{
-    position = m_LocalPosition;
-    rotation = m_LocalRotation;
-    for (const Transform* ancestor = m_Father; ancestor != nullptr; ancestor = ancestor->m_Father)
-    {
-        position = ancestor->m_LocalPosition + RotateVectorByQuat(ancestor->m_LocalRotation, Scale(ancestor->m_LocalScale, position));
-        rotation = ancestor->m_LocalRotation * rotation;
-    }
-}
-
-Vector3f Transform::TransformPoint(const Vector3f& point) const
-{
-    Vector3f position = point;
-    for (const Transform* walk = this; walk != nullptr; walk = walk->m_Father)
-        position = walk->m_LocalPosition + RotateVectorByQuat(walk->m_LocalRotation, Scale(walk->m_LocalScale, position));
-    return position;
-}
-
-Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
-{
-    // Applied from the root down, so the chain is gathered first; deep chains spill to temporary
-    // memory instead of recursing.
-    constexpr int kInlineDepth = 64;
-    int depth = 0;
-    for (const Transform* walk = this; walk != nullptr; walk = walk->m_Father)
-        ++depth;
-    const Transform* inlineChain[kInlineDepth];
-    TempAllocation<const Transform*> spilled(depth > kInlineDepth ? size_t(depth) : 0);
-    const Transform** chain = depth > kInlineDepth ? spilled.get() : inlineChain;
-    int index = 0;
-    for (const Transform* walk = this; walk != nullptr; walk = walk->m_Father)
-        chain[index++] = walk;
-
-    Vector3f v = point;
-    for (int i = depth - 1; i >= 0; --i)
-    {
-        const Transform& step = *chain[i];
-        v = RotateVectorByQuat(Conjugate(step.m_LocalRotation), v - step.m_LocalPosition);
-        if (step.m_ScaleKind != kNoScaleTransform)
-            v = Scale(v, InverseScaleSafe(step.m_LocalScale));
-    }
-    return v;
-}
 
 Vector3f Transform::TransformDirection(const Vector3f& direction) const
 {
@@ -154,14 +94,6 @@ Vector3f Transform::TransformDirection(const Vector3f& direction) const
 Vector3f Transform::InverseTransformDirection(const Vector3f& direction) const
 {
     return RotateVectorByQuat(Conjugate(GetRotation()), direction);
-}
-
-Matrix3x3f Transform::GetWorldRotationAndScale() const
-{
-    Matrix3x3f result = RotationAndScaleMatrix(m_LocalRotation, m_LocalScale);
-    for (const Transform* ancestor = m_Father; ancestor != nullptr; ancestor = ancestor->m_Father)
-        result = RotationAndScaleMatrix(ancestor->m_LocalRotation, ancestor->m_LocalScale) * result;
-    return result;
 }
 
 Matrix3x3f Transform::GetWorldScaleMatrix() const
@@ -208,6 +140,7 @@ void Transform::SetPositionAndRotationSilently(const Vector3f& position, const Q
 {
     m_LocalPosition = WorldToLocalPosition(position);
     m_LocalRotation = NormalizeRotationSafe(WorldToLocalRotation(rotation));
+    WorldPosesChanged();
 }
 
 void Transform::SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation)
@@ -219,11 +152,13 @@ void Transform::SetPositionAndRotation(const Vector3f& position, const Quaternio
 void Transform::SetPositionWithoutNotification(const Vector3f& position)
 {
     m_LocalPosition = WorldToLocalPosition(position);
+    WorldPosesChanged();
 }
 
 void Transform::SetRotationWithoutNotification(const Quaternionf& rotation)
 {
     m_LocalRotation = WorldToLocalRotation(rotation);
+    WorldPosesChanged();
 }
 
 void Transform::SetWorldRotationAndScale(const Matrix3x3f& worldRotationAndScale)
@@ -235,6 +170,7 @@ void Transform::SetWorldRotationAndScale(const Matrix3x3f& worldRotationAndScale
     const Matrix3x3f local = inverseWorld * worldRotationAndScale;
     m_LocalScale = Vector3f(local[0], local[4], local[8]);
     UpdateScaleKind();
+    WorldPosesChanged();
 }
 
 void Transform::RotateAround(const Vector3f& worldAxis, float angle)

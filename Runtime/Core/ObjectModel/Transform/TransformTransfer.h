@@ -69,7 +69,11 @@ void Transform::Transfer(Kind& transfer)
         }
     }
 
-    // Reading leaves the world-matrix cache alone; only the scale kind follows the new scale.
+    // Reading leaves the world-matrix cache alone; only the scale kind follows the new scale, and
+    // the kept world poses are read anew.
     if constexpr (Kind::IsReading())
+    {
         UpdateScaleKind();
+        WorldPosesChanged();
+    }
 }

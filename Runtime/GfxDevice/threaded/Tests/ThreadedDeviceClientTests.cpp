@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
+#include "Runtime/Core/Foundation/Jobs/VersionedIndexAllocator.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Platform/Shell/DisplaySurfaceGLES.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
+#include "Runtime/GfxDevice/threaded/ThreadedResources.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Foundation/WorkerPoolScope.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
 
 namespace
@@ -273,6 +278,66 @@ TEST_F(ThreadedDeviceClientTest, BufferWritesBeyondTheRealBufferAreRefusedWhole)
     client.EndVertexBufferWrite(buffer, 0);
     EXPECT_TRUE(RealCallsSoFar().empty());
     client.DeleteVertexBuffer(buffer);
+}
+
+namespace
+{
+// Writes its vertex bytes as 0x5A and its indices as 9.
+void FillClientGeometryJob(void* data)
+{
+    GeometryJobOutput& output = *static_cast<GeometryJobOutput*>(data);
+    if (output.vertices != nullptr)
+        std::memset(output.vertices, 0x5A, output.vertexSizeOrCount);
+    if (output.indices != nullptr)
+        for (uint32_t i = 0; i < output.indexSizeOrCount / 2; ++i)
+            output.indices[i] = 9;
+}
+}
+
+TEST_F(ThreadedDeviceClientTest, GeometryJobsFillTheRealBuffersAndTheFenceTheCallerTookEndsTheirWrites)
+{
+    WorkerPoolScope pool(2);
+    for (uint32_t flags : {0u, uint32_t(kGfxClientThreaded)})
+    {
+        SCOPED_TRACE(flags == 0 ? "forwarding" : "threaded");
+        GfxDeviceClient& client = Start(flags);
+        VertexBuffer* vertices = client.CreateVertexBuffer();
+        IndexBuffer* indices = client.CreateIndexBuffer();
+        client.UpdateVertexBuffer(vertices, 1, 0, 64, nullptr, 0);
+        client.UpdateIndexBuffer(indices, 1, 0, 16, nullptr, 0);
+        RealCallsSoFar();
+        GeometryJobOutput output;
+        GeometryJobInstruction instruction;
+        instruction.fence = client.GetGeometryJobFences().Allocate();
+        instruction.output = &output;
+        instruction.vertexBuffer = vertices;
+        instruction.vertexSize = 32;
+        instruction.indexBuffer = indices;
+        instruction.indexSize = 8;
+        client.ScheduleGeometryJobs(&FillClientGeometryJob, &instruction, 1, false);
+        // The wait on the job's own fence ends both writes; waiting for all then finds none open.
+        client.WaitGeometryJob(instruction.fence);
+        EXPECT_FALSE(client.GetGeometryJobFences().IsValid(instruction.fence));
+        auto ends = [](const std::vector<std::string>& calls) {
+            return std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
+                return call.rfind("EndVertexBufferWrite(", 0) == 0 || call.rfind("EndIndexBufferWrite(", 0) == 0;
+            });
+        };
+        EXPECT_EQ(ends(RealCallsSoFar()), 2);
+        client.WaitAllGeometryJobs();
+        EXPECT_EQ(ends(RealCallsSoFar()), 0);
+        const std::vector<uint8_t>& bytes = static_cast<NullVertexBuffer*>(RealOf(vertices))->data;
+        ASSERT_EQ(bytes.size(), 64u);
+        EXPECT_EQ(bytes[0], 0x5A);
+        EXPECT_EQ(bytes[31], 0x5A);
+        EXPECT_EQ(bytes[32], 0);
+        uint16_t index = 0;
+        std::memcpy(&index, static_cast<NullIndexBuffer*>(RealOf(indices))->data.data() + 6, 2);
+        EXPECT_EQ(index, 9);
+        client.DeleteVertexBuffer(vertices);
+        client.DeleteIndexBuffer(indices);
+        Stop();
+    }
 }
 
 TEST_F(ThreadedDeviceClientTest, AnUnknownNumberEndsTheListItIsInAndStopsAWorkerReadingItsQueue)

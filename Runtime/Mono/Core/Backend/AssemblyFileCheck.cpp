@@ -2,6 +2,7 @@
 #include "Runtime/Mono/Core/Backend/AssemblyCompressedInteger.h"
 #include "Runtime/Mono/Core/Backend/AssemblyMethodBodyCheck.h"
 #include "Runtime/Mono/Core/Backend/AssemblySignatureCheck.h"
+#include "Platform/Shell/RegularFile.h"
 #include <sys/stat.h>
 #include <algorithm>
 #include <bit>
@@ -12,21 +13,13 @@
 
 namespace
 {
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
+// Empty when read; else why not ("it cannot be read", and what is there in the file's place).
+std::string ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok)
-    {
-        bytes.resize(static_cast<size_t>(size));
-        ok = bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    std::fclose(file);
-    return ok;
+    std::string why;
+    if (plat::ReadRegularFile(path, bytes, why) == plat::FileOpening::kOpened)
+        return {};
+    return why.empty() ? "it cannot be read" : "it cannot be read (" + why + ")";
 }
 
 // Little-endian reads that answer false past the end instead of reading there.
@@ -604,8 +597,9 @@ AssemblyFileProblem CheckAssemblyFileWithReferences(const std::string& path, con
         pending.pop_back();
         std::vector<uint8_t> bytes;
         std::vector<std::string> references;
-        std::string problem = ReadWholeFile(file, bytes) ? CheckAssemblyFileLayout(bytes.data(), bytes.size(), &references)
-                                                         : "it cannot be read";
+        std::string problem = ReadWholeFile(file, bytes);
+        if (problem.empty())
+            problem = CheckAssemblyFileLayout(bytes.data(), bytes.size(), &references);
         if (problem.empty() && openCheck)
             problem = openCheck(file);
         if (!problem.empty())

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/Core/ScriptObjects/ComponentSearch.h"
+#include <algorithm>
 #include <vector>
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
@@ -78,6 +79,8 @@ thread_local std::vector<Component*> ComponentMatchBuffer::t_Buffer;
 thread_local bool ComponentMatchBuffer::t_InUse = false;
 
 uint64_t s_ParentSearchVisits = 0;
+uint64_t s_ObjectsSearched = 0;
+uint64_t s_ResultSlotsWritten = 0;
 
 class ComponentCollector
 {
@@ -90,6 +93,7 @@ public:
     // True once a single search has its match.
     bool Visit(GameObject& gameObject)
     {
+        ++s_ObjectsSearched;
         if (!m_IncludeInactive && !gameObject.IsActive())
             return false;
         for (int i = 0; i < gameObject.GetComponentCount(); ++i)
@@ -194,7 +198,9 @@ const ComponentListLayout& FindComponentListLayout(ScriptingClassPtr listClass)
 }
 
 // A longer array is one of the list's own element type, so that a list of an interface keeps an
-// array of that interface.
+// array of that interface. Only the slots the list held before and those of the matches are
+// written: a pooled list keeps the capacity of the largest search it served, and a small search
+// with it must cost what it finds, not that capacity.
 void FillComponentResultList(ScriptingObjectPtr list, const std::vector<Component*>& matches)
 {
     const ComponentListLayout& layout = FindComponentListLayout(GetScriptingObjectClass(list));
@@ -205,11 +211,18 @@ void FillComponentResultList(ScriptingObjectPtr list, const std::vector<Componen
     auto* count = reinterpret_cast<int32_t*>(base + layout.countOffset);
     auto* version = reinterpret_cast<int32_t*>(base + layout.versionOffset);
     const int matchCount = static_cast<int>(matches.size());
+    int held = *count;
     if (GetScriptingArrayLength(*items) < matchCount)
+    {
         *items = NewScriptingArray(layout.elementClass, matchCount);
-    const int length = GetScriptingArrayLength(*items);
-    for (int i = 0; i < length; ++i)
-        SetScriptingArrayObjectElement(*items, i, i < matchCount ? GetOrCreateScriptingWrapper(matches[static_cast<size_t>(i)]) : nullptr);
+        held = 0;
+    }
+    held = std::min(std::max(held, 0), GetScriptingArrayLength(*items));
+    for (int i = 0; i < matchCount; ++i)
+        SetScriptingArrayObjectElement(*items, i, GetOrCreateScriptingWrapper(matches[static_cast<size_t>(i)]));
+    for (int i = matchCount; i < held; ++i)
+        SetScriptingArrayObjectElement(*items, i, nullptr);
+    s_ResultSlotsWritten += static_cast<uint64_t>(std::max(matchCount, held));
     *count = matchCount;
     ++*version;
 }
@@ -218,6 +231,16 @@ void FillComponentResultList(ScriptingObjectPtr list, const std::vector<Componen
 uint64_t GetParentSearchVisitCount()
 {
     return s_ParentSearchVisits;
+}
+
+uint64_t GetComponentSearchVisitCount()
+{
+    return s_ObjectsSearched;
+}
+
+uint64_t GetResultListSlotWriteCount()
+{
+    return s_ResultSlotsWritten;
 }
 
 ScriptingObjectPtr FindComponentsOfType(const ComponentQuery& query)

@@ -33,3 +33,7 @@ ScriptingObjectPtr FindComponentOfType(GameObject& gameObject, ScriptingObjectPt
 // Game objects visited by searches up the parents, counted from the start: tests hold a chain's
 // searches to a count linear in it. Main thread.
 uint64_t GetParentSearchVisitCount();
+// Every search's steps, counted from the start: the game objects looked at, and the slots of
+// result lists written. Tests hold a shape's searches to counts linear in it. Main thread.
+uint64_t GetComponentSearchVisitCount();
+uint64_t GetResultListSlotWriteCount();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -296,4 +297,7 @@ TEST(AssemblyFileCheck, WhatAnAssemblyNeedsBesideItIsCheckedToo)
     EXPECT_EQ(found.path, engine);
     EXPECT_EQ(found.problem, "refused");
     EXPECT_EQ(CheckAssemblyFileWithReferences(folder.Path() + "/Missing.dll", recordOpen).problem, "it cannot be read");
+    // A folder where the assembly should be is said as such (its size, as a stream, is no file's).
+    std::filesystem::create_directory(folder.Path() + "/Folder.dll");
+    EXPECT_EQ(CheckAssemblyFileWithReferences(folder.Path() + "/Folder.dll", recordOpen).problem, "it cannot be read (it is a folder)");
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include "Platform/ARTracking/KitSession.h"
 #include "Platform/ARTracking/PluginLayer.h"
@@ -44,6 +45,7 @@
 #include "Runtime/Shaders/Materials/Material.h"
 #include "Runtime/Shaders/Core/Pipeform/FastPropertyName.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Foundation/StepGrowth.h"
 #include "Runtime/Testing/Platform/TemporaryFolder.h"
 #include "Runtime/Testing/Scripting/ManagedCaseTables.h"
 #include "Runtime/Testing/Scripting/ScriptsAddedScope.h"
@@ -594,6 +596,14 @@ TEST_F(UIEventSystem, ButtonsClickAndTogglesFlipWithinTheirGroups)
     EXPECT_EQ(RunCase("ToggleCases", "ClicksFlipOnlyWithThePrimaryButtonOfAUsableToggle"), "");
 }
 
+// Toggles by the thousand in one group, as a list of options loads and is torn down: twice the
+// toggles cost at most 2.5 times the searches of the group's members and of the listed controls.
+TEST_F(UIEventSystem, ManyTogglesJoinAndLeaveTheirGroupInStepsLinearInThem)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("ToggleCases", "ManyTogglesJoinAndLeaveAGroupInStepsLinearInThem"), "") << log.Console();
+}
+
 TEST_F(UIEventSystem, SlidersAndScrollbarsHoldTheirValuesAndFollowThePointer)
 {
     EXPECT_EQ(RunCase("SliderCases", "ValuesClampRoundAndReportRealChangesOnly"), "");
@@ -716,6 +726,7 @@ TEST_F(UIEventSystem, StencilMasksShareCountedVariantsAndRectMasksClipAndCull)
     EXPECT_EQ(log.Count("Material Plain doesn't have _Stencil property"), 1) << log.Console();
     EXPECT_EQ(RunCase("MaskingCases", "RectanglesIntersectTouchOrMiss"), "") << log.Console();
     EXPECT_EQ(RunCase("MaskingCases", "RectMasksClipToTheirChainAndCullWhatLiesOutside"), "") << log.Console();
+    EXPECT_EQ(RunCase("MaskChangeCases", "ClipParentsAndDepthsFollowEveryChangeAtOnce"), "") << log.Console();
 }
 
 // A rect mask on every level of a chain: the searches up the parents for the masks' canvases, at
@@ -732,6 +743,54 @@ TEST_F(UIEventSystem, NestedRectMasksClipInStepsLinearInTheirChain)
     const uint64_t large = GetParentSearchVisitCount() - before;
     EXPECT_LE(large * 2, small * 5) << small << " parent searches for 100 levels, " << large << " for 200";
     EXPECT_EQ(RunCase("NestedRectMaskCases", "NestedRectMasksTakeEachRectangleIntoTheCanvasOnceAPass"), "") << log.Console();
+}
+
+// The component searches (objects looked at, result slots written) of masked shapes at a size
+// and at twice it: a list under one mask switched on after its items, and chains with a graphic
+// and a mask on every level, switched on as a stored scene is, moved, and a mask switched off and
+// on again.
+TEST_F(UIEventSystem, MaskedListsAndChainsSearchInStepsLinearInThem)
+{
+    LogCapture log;
+    const struct
+    {
+        const char* small;
+        const char* large;
+        int size;
+        const char* unit;
+    } shapes[] = {
+        {"ARectMaskedListOf500", "ARectMaskedListOf1000", 500, "items under a RectMask2D"},
+        {"AStencilMaskedListOf500", "AStencilMaskedListOf1000", 500, "items under a Mask"},
+        {"AChainOf200Images", "AChainOf400Images", 200, "levels with a graphic"},
+        {"AChainOf200RectMasks", "AChainOf400RectMasks", 200, "levels with a graphic and a RectMask2D"},
+        {"AChainOf200Masks", "AChainOf400Masks", 200, "levels with a graphic and a Mask"},
+    };
+    for (const auto& shape : shapes)
+    {
+        const auto counts = [] { return std::make_pair(GetComponentSearchVisitCount(), GetResultListSlotWriteCount()); };
+        auto before = counts();
+        EXPECT_EQ(RunCase("MaskShapeCases", shape.small), "") << log.Console();
+        auto after = counts();
+        const uint64_t smallVisits = after.first - before.first;
+        const uint64_t smallSlots = after.second - before.second;
+        before = counts();
+        EXPECT_EQ(RunCase("MaskShapeCases", shape.large), "") << log.Console();
+        after = counts();
+        EXPECT_GT(smallVisits, 0u) << shape.unit;
+        ExpectStepsGrowLinearly(smallVisits, after.first - before.first, shape.size, shape.unit, "objects searched");
+        ExpectStepsGrowLinearly(smallSlots, after.second - before.second, shape.size, shape.unit, "result slots written");
+    }
+    EXPECT_EQ(RunCase("MaskShapeCases", "AChainOfRectMasksClipsInRectanglesLinearInIt"), "") << log.Console();
+}
+
+// A pooled list filled by one search over 2,000 children, then used for each child's own search:
+// each of those costs what it finds, not the list's capacity.
+TEST_F(UIEventSystem, APooledListKeepsNoCostOfItsLargestSearch)
+{
+    LogCapture log;
+    const uint64_t before = GetResultListSlotWriteCount();
+    EXPECT_EQ(RunCase("MaskShapeCases", "ScratchListsSearchedOftenAfterOneLargeSearch"), "") << log.Console();
+    EXPECT_LE(GetResultListSlotWriteCount() - before, 10u * 2000u);
 }
 
 TEST_F(UIEventSystem, RectMasksHoldManyClippablesInTheOrderTheyCame)
@@ -761,6 +820,17 @@ TEST_F(UIEventSystem, LayoutRebuildsRunFromTheRootOfTheActiveGroupChain)
 {
     LogCapture log;
     EXPECT_EQ(RunCase("LayoutRebuildCases", "RebuildsStartAtTheTopOfTheActiveGroupChain"), "") << log.Console();
+    EXPECT_EQ(RunCase("LayoutRebuildCases", "ALaterRequestFindsTheRootAsTheChainIsNow"), "") << log.Console();
+}
+
+// A chain of groups (with fitters or not) loaded top down and torn down deepest first: each
+// request's climb to its root stops at a group climbed from before, so twice the chain costs at
+// most 2.5 times the parent reads.
+TEST_F(UIEventSystem, AChainOfGroupsFindsItsLayoutRootsInStepsLinearInIt)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("LayoutRebuildCases", "AChainOfGroupsFindsItsRootInStepsLinearInIt"), "") << log.Console();
+    EXPECT_EQ(log.CountContaining("rror"), 0) << log.Console();
 }
 } // namespace
 
@@ -852,6 +922,8 @@ TEST_F(UIEventSystem, TheArKitReportsStartUpAndStartsAndTheCameraOptionsApplyOnc
     EXPECT_EQ(log.CountContaining("AR start-up failed (-2): image sequence: none of the 1 images in "), 1) << log.Console();
     EXPECT_EQ(log.CountContaining("is neither a PNG nor a JPEG image"), 1) << "the refusal names the file, once: " << log.Console();
     EXPECT_EQ(log.Count("AR start-up error: The camera setting names no known camera."), 2) << "not after the refusal: " << log.Console();
+    EXPECT_EQ(RunCase("ArKitCases", "ADatasetNameThatIsNotUtf8IsSaidWithItsBytesEscaped"), "");
+    EXPECT_EQ(log.Count("AR start-up failed (-5): dataset: target 'Post\\xFFer' has no data"), 1) << log.Console();
     EXPECT_EQ(RunCase("ArKitCases", "StartedCallbacksRunAtEachStartAndTheCameraOptionsOnlyAtTheFirst"), "");
     EXPECT_EQ(log.Count("Toggle torch on succeeded"), 2) << "the first start and the first toggle: " << log.Console();
     EXPECT_EQ(RunCase("ArKitCases", "NoPixelFormatSetsOnlyTorchAndFocus"), "");

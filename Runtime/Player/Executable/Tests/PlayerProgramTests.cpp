@@ -270,3 +270,33 @@ TEST(PlayerShellProgram, AskedForAWindowItShowsTheFramesThereOrRunsHeadlessWitho
         EXPECT_EQ(run.output.find("The window showed"), std::string::npos) << run.output;
     }
 }
+
+TEST(PlayerShellProgram, AHeadlessRunHoldsItsMemoryHoweverManyFramesItPlaysOnEveryDeviceClient)
+{
+#if defined(ORLEN_SANITIZER_BUILD)
+    // Their allocators keep freed blocks back for a while: the process grows with what it freed.
+    GTEST_SKIP() << "the sanitizers' allocators hold freed memory back";
+#endif
+    // No window reads the frames back: only the device's own end of each frame keeps the driver
+    // from holding every frame's commands, and what they use, until the run ends.
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path());
+    constexpr long kBoundKilobytes = 4096;
+    for (const char* client : {"", "-gfxclient forward", "-gfxclient threaded"})
+    {
+        SCOPED_TRACE(*client != '\0' ? client : "the device itself");
+        long peak[2] = {};
+        const int frames[2] = {200, 1200};
+        for (int i = 0; i < 2; ++i)
+        {
+            const ProgramRun run =
+                RunShellPlayer(std::string(client) + " -frames " + std::to_string(frames[i]) + " -bundle '" + folder.Path() + "'");
+            ASSERT_EQ(run.status, 0) << run.output;
+            ASSERT_NE(run.output.find("Player ran " + std::to_string(frames[i]) + " frames\n"), std::string::npos) << run.output;
+            peak[i] = run.peakResidentKilobytes;
+        }
+        ASSERT_GT(peak[0], 0);
+        EXPECT_LE(peak[1], peak[0] + kBoundKilobytes) << frames[0] << " frames: " << peak[0] << " KB at the peak, " << frames[1]
+                                                      << " frames: " << peak[1] << " KB";
+    }
+}

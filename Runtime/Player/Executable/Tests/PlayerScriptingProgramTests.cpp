@@ -505,6 +505,49 @@ TEST(PlayerScriptingProgram, TheArKitTracksTheFeedAndDrawsItBehindTheScene)
     EXPECT_EQ(run.output.find("Shader is not supported"), std::string::npos) << run.output;
 }
 
+// A folder where one of the app's files should be: the bundle's Info file (read at launch), either
+// file of the AR scene's dataset (read as the kit starts) or the user defaults (read at launch and
+// written at exit). Each is said once, naming the path; the run plays all its frames and ends
+// cleanly, and the folder is left as it was.
+TEST(PlayerScriptingProgram, AFolderInAFilesPlaceIsSaidOnceAndTheRunPlaysOn)
+{
+    const struct
+    {
+        const char* file; // below the run's folder
+        std::string message;
+    } cases[] = {
+        {"bundle/Info.json", "Info file '<path>' cannot be read (it is a folder); the app starts without its values."},
+        {"bundle/Data/Posters.xml", "AR start-up failed (-4): dataset: cannot read '<path>' (it is a folder)"},
+        {"bundle/Data/Posters.dat", "AR start-up failed (-4): dataset: cannot read '<path>' (it is a folder)"},
+        {"data/Orlen/UserDefaults.json", "User defaults file '<path>' cannot be opened as a file (it is a folder); it is not read, "
+                                         "the app starts with empty preferences and the file is left as it is."},
+    };
+    const std::string options = AppSceneBundleOptions("", "PlayerArScene");
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.file);
+        TemporaryFolder folder;
+        const std::string bundle = folder.Join("bundle");
+        WriteSampleBundleWithProgram(bundle, std::string(), options);
+        WriteArFeedIntoBundle(bundle + "/Data");
+        const std::string path = folder.Join(row.file);
+        std::filesystem::remove(path);
+        std::filesystem::create_directories(path);
+        // The user defaults of this run alone, in its own folder.
+        const ProgramRun run = RunProgram("XDG_DATA_HOME='" + folder.Join("data") + "' " +
+                                          ShellPlayerCommand("-frames 6 -bundle '" + bundle + "'"));
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("Player ran 6 frames\n"), std::string::npos) << run.output;
+        std::string message = row.message;
+        message.replace(message.find("<path>"), 6, path);
+        const size_t said = run.output.find(message + "\n");
+        EXPECT_NE(said, std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find(message, said + 1), std::string::npos) << "said once: " << run.output;
+        EXPECT_EQ(run.output.find("Uncaught exception"), std::string::npos) << run.output;
+        EXPECT_TRUE(std::filesystem::is_directory(path) && std::filesystem::is_empty(path)) << "left as it was";
+    }
+}
+
 // The AR start-up error window in the shell player: over the whole 1280 × 720 screen the message
 // sits at (10, 25) and the quit button 150 × 50 centred 60 pixels above the bottom; a tap on the
 // button quits the application.

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <cstdlib>
 #if defined(ORLEN_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
@@ -168,6 +169,63 @@ TEST(MemoryManagerLifecycleDeathTest, TheOutOfMemoryReportReachesStandardErrorBe
             std::_Exit(0);
         },
         testing::ExitedWithCode(kEndedInTheLog), testing::HasSubstr(expected));
+}
+
+// The whole process out of memory: every block of the process-wide entry points comes from a
+// manager whose system memory refuses everything. The report is written, the log it goes through
+// asks for nothing, and the process ends with SIGABRT as a fatal error does, never a SIGSEGV from a
+// null block used further down the path.
+TEST(MemoryManagerLifecycleDeathTest, AFailedAllocationEndsTheProcessAfterItsReport)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case
+    {
+        const char* name;
+        void (*allocate)();
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"labelled", [] { MallocWithLabel(1 << 20, 16, kMemTexture, kAllocateOptionNone, "TextureLoader.cpp", 42); },
+         "Could not allocate memory: System out of memory!\n"
+         "Trying to allocate: 1048576B with 16 alignment. MemoryLabel: Texture\n"
+         "Allocation happend at: Line:42 in TextureLoader.cpp\n"},
+        {"operator new", [] { delete[] new char[1 << 20]; },
+         "Could not allocate memory: System out of memory!\n"
+         "Trying to allocate: 1048576B with 16 alignment. MemoryLabel: NewDelete\n"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EXIT(
+            {
+                SeparateMemoryManager memory;
+                memory.manager->ThreadInitialize();
+                memory.lowLevel.RefuseFrom(0);
+                g_ProcessMemoryManager.store(memory.manager.get(), std::memory_order_release);
+                c.allocate();
+                std::_Exit(0);
+            },
+            testing::KilledBySignal(SIGABRT), testing::HasSubstr(c.expected))
+            << c.name;
+    }
+}
+
+// A listener the report reaches can tell it is inside one (the scripts' callback, which would
+// allocate managed strings, stays out); the report over, it is not.
+TEST_F(MemoryManagerLifecycle, ListenersOfTheReportKnowTheyAreInsideIt)
+{
+    Initialize();
+    static bool s_SeenInside;
+    s_SeenInside = false;
+    const LogCallbackHook kept = GetLogCallbackHook();
+    SetLogCallbackHook([](const char*, const char*, LogType, bool) { s_SeenInside = MemoryManager::IsReportingOutOfMemory(); });
+    memory.lowLevel.RefuseFrom(0);
+    LogCapture capture;
+    EXPECT_EQ(nullptr, Manager().Allocate(1 << 20, 16, kMemTexture, 0, "TextureLoader.cpp", 42));
+    memory.lowLevel.RefuseNothing();
+    SetLogCallbackHook(kept);
+    EXPECT_TRUE(s_SeenInside);
+    EXPECT_FALSE(MemoryManager::IsReportingOutOfMemory());
+    EXPECT_EQ(1u, capture.Entries().size());
 }
 
 TEST_F(MemoryManagerLifecycle, SilentFailureNeitherPrintsNorLogs)

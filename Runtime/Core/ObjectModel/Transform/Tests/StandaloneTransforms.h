@@ -1,5 +1,7 @@
 #pragma once
+#include <cmath>
 #include <vector>
+#include "Runtime/Core/Foundation/Math/Quaternion.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
@@ -33,6 +35,21 @@ public:
         Transform& transform = Make(father);
         transform.SetLocalTRS(position, rotation, scale);
         return transform;
+    }
+
+    // A chain with varied local poses and scales near one; element 0 is the root.
+    std::vector<Transform*> MakeVariedChain(int count)
+    {
+        std::vector<Transform*> chain;
+        Transform* father = nullptr;
+        for (int i = 0; i < count; ++i)
+        {
+            const float f = float(i);
+            const Vector3f scale = i % 3 == 0 ? Vector3f(1.01f, 0.99f, 1.0f) : (i % 3 == 1 ? Vector3f::one : Vector3f(0.98f, 0.98f, 0.98f));
+            father = &Make(father, {std::sin(f), 0.1f, std::cos(f)}, AxisAngleToQuaternion(Normalize(Vector3f(1.0f, f, 0.5f)), 0.05f * f), scale);
+            chain.push_back(father);
+        }
+        return chain;
     }
 
 private:

@@ -10,6 +10,7 @@
 #include "Runtime/Core/ObjectModel/Transform/Tests/TransformSceneFixture.h"
 #include "Runtime/Core/ObjectModel/Transform/TransformWalkStack.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/Foundation/StepGrowth.h"
 #include "Runtime/Testing/ObjectModel/SceneBuilder.h"
 
 using Log = std::vector<std::string>;
@@ -199,6 +200,32 @@ TEST_F(TransformHierarchyTest, RemoveFromParentUnlinksButKeepsTheFatherLink)
     EXPECT_EQ(ChildrenOf(father), std::vector<Transform*>{});
     first.SetFatherInternal(nullptr);
     last.SetFatherInternal(nullptr);
+}
+
+// A chain built by hanging each new transform below the last: a transform without children cannot
+// have its new father below it, so the loop check reads no ancestors and the build costs its length.
+TEST_F(TransformHierarchyTest, BuildingAChainByReparentingLeavesSkipsTheWalkUp)
+{
+    const auto stepsToBuild = [](int depth) {
+        StandaloneTransforms transforms;
+        const uint64_t before = Transform::GetAncestorCheckStepCount() + Transform::GetWorldPoseStepCount();
+        Transform* father = nullptr;
+        for (int level = 0; level < depth; ++level)
+            father = &transforms.Make(father);
+        EXPECT_EQ(father->GetRoot().GetChildrenCount(), 1);
+        return Transform::GetAncestorCheckStepCount() + Transform::GetWorldPoseStepCount() - before;
+    };
+    ExpectStepsGrowLinearly(stepsToBuild(1000), stepsToBuild(2000), 1000, "levels", "ancestor reads");
+
+    // A transform with children is still checked against its whole subtree.
+    Transform& top = Make("Top");
+    Transform& middle = Make("Middle", &top);
+    Transform& bottom = Make("Bottom", &middle);
+    Transform& leaf = Make("Leaf", &bottom);
+    EXPECT_FALSE(middle.SetParent(&leaf, Transform::kKeepLocalValues));
+    EXPECT_FALSE(leaf.SetParent(&leaf, Transform::kKeepLocalValues));
+    EXPECT_EQ(middle.GetParent(), &top);
+    EXPECT_EQ(leaf.GetParent(), &bottom);
 }
 
 TEST_F(TransformHierarchyTest, RootAndAncestryQueries)

@@ -6,22 +6,6 @@
 
 namespace
 {
-// A chain with varied local poses; element 0 is the root.
-std::vector<Transform*> MakeVariedChain(StandaloneTransforms& transforms, int count)
-{
-    std::vector<Transform*> chain;
-    Transform* father = nullptr;
-    for (int i = 0; i < count; ++i)
-    {
-        const float f = float(i);
-        const Vector3f scale = i % 3 == 0 ? Vector3f(1.01f, 0.99f, 1.0f) : (i % 3 == 1 ? Vector3f::one : Vector3f(0.98f, 0.98f, 0.98f));
-        father = &transforms.Make(father, {std::sin(f), 0.1f, std::cos(f)},
-                                  AxisAngleToQuaternion(Normalize(Vector3f(1.0f, f, 0.5f)), 0.05f * f), scale);
-        chain.push_back(father);
-    }
-    return chain;
-}
-
 Matrix4x4f ProductOfLocalMatrices(const std::vector<Transform*>& chain)
 {
     Matrix4x4f product;
@@ -53,7 +37,7 @@ struct WorldTypeRow
 TEST(TransformWorldMatrixTest, UncachedChainOfHundredEqualsTheProductOfLocalMatrices)
 {
     StandaloneTransforms transforms;
-    const std::vector<Transform*> chain = MakeVariedChain(transforms, 100);
+    const std::vector<Transform*> chain = transforms.MakeVariedChain(100);
     Transform& leaf = *chain.back();
     leaf.GetRoot().InvalidateHierarchyCache();
     ASSERT_EQ(CountValidCaches(chain), 0);
@@ -77,7 +61,7 @@ TEST(TransformWorldMatrixTest, UncachedChainOfHundredEqualsTheProductOfLocalMatr
 TEST(TransformWorldMatrixTest, RepeatedReadsReturnTheCacheUntilAChange)
 {
     StandaloneTransforms transforms;
-    const std::vector<Transform*> chain = MakeVariedChain(transforms, 5);
+    const std::vector<Transform*> chain = transforms.MakeVariedChain(5);
     Transform& leaf = *chain.back();
     const Matrix4x4f first = leaf.GetLocalToWorldMatrix();
 
