@@ -17,13 +17,16 @@
 // below the AR scene's canvas, nested canvases and a chain of canvas renderers below the menu's
 // canvas, a prewarmed chain of sub-emitters (n and n + 1 systems: each naming the next in all six
 // slots) and several AR cameras (over 40 frames: theirs is a cost a frame); the reporter's scaling
-// table shows how each ratio grows a doubling.
+// table shows how each ratio grows a doubling. "LoadAndQuitSweep/<shape>" does the same for every
+// shape the sample-data program writes by name (PlayerSweepShapes.h), on the menu or the AR scene
+// as the shape's place is, each side's peak resident memory beside its time.
 #include "Benchmarks/Common/RatioReporter.h"
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -31,6 +34,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "Benchmarks/PlayerSweepShapes.h"
 #include "Runtime/Testing/Platform/TemporaryFolder.h"
 
 extern char** environ;
@@ -109,17 +113,28 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
     return run;
 }
 
-// Runs a program to its end; true when it exited with status 0.
-bool RunToEnd(const std::vector<std::string>& arguments)
+// Starts a program (its output the benchmark's); 0 when it could not be started.
+pid_t StartProgram(const std::vector<std::string>& arguments)
 {
     pid_t child = 0;
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    return posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? child : 0;
+}
+
+// True when the started program exited with status 0.
+bool WaitForProgram(pid_t child)
+{
     int status = 0;
-    return posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+    return child != 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs a program to its end; true when it exited with status 0.
+bool RunToEnd(const std::vector<std::string>& arguments)
+{
+    return WaitForProgram(StartProgram(arguments));
 }
 
 struct PlayerBenchmarkData
@@ -260,17 +275,49 @@ public:
     // The bundle's folder; empty when it could not be written.
     std::string Get(const ScalingShape& shape, int size)
     {
-        const std::string bundle = (Folder() / (std::string(shape.name) + "-" + std::to_string(size))).string();
-        auto [written, added] = m_Written.emplace(bundle, false);
-        if (added)
+        return Get(std::string(shape.name) + "-" + std::to_string(size), {shape.option, std::to_string(size)});
+    }
+    // The same for a bundle named so, written with these options after "-app"; the folders of
+    // several asked for at once are written side by side.
+    std::string Get(const std::string& name, const std::vector<std::string>& options)
+    {
+        return GetAll({{name, options}}).front();
+    }
+    std::vector<std::string> GetAll(const std::vector<std::pair<std::string, std::vector<std::string>>>& bundles)
+    {
+        std::vector<std::pair<std::string, pid_t>> writers;
+        std::vector<std::string> folders;
+        for (const auto& [name, options] : bundles)
         {
+            const std::string bundle = (Folder() / name).string();
+            folders.push_back(bundle);
+            if (m_Written.find(bundle) != m_Written.end())
+                continue;
             const std::string managed = std::string(ORLEN_SAMPLE_APP_PATH) + "/Data/Managed/";
-            std::vector<std::string> arguments = {ORLEN_SAMPLE_DATA_PATH, bundle, "-app", shape.option, std::to_string(size)};
+            // The intact app's feed copied: rendering it again is most of a write.
+            std::vector<std::string> arguments = {ORLEN_SAMPLE_DATA_PATH, bundle, "-app", "-feedfrom", ORLEN_SAMPLE_APP_PATH};
+            arguments.insert(arguments.end(), options.begin(), options.end());
             for (const char* assembly : {"OrlenEngine.dll", "OrlenEngine.UI.dll", "ArKit.dll", "AppScripts.dll"})
                 arguments.insert(arguments.end(), {"-assembly", managed + assembly});
-            written->second = RunToEnd(arguments);
+            writers.emplace_back(bundle, StartProgram(arguments));
+            m_Written[bundle] = false;
         }
-        return written->second ? bundle : std::string();
+        for (const auto& [bundle, child] : writers)
+            m_Written[bundle] = WaitForProgram(child);
+        for (std::string& folder : folders)
+            if (!m_Written[folder])
+                folder.clear();
+        return folders;
+    }
+    // The bundles' folders go (the sweep's are many): asked for again, they are written anew.
+    void Forget(const std::vector<std::string>& folders)
+    {
+        for (const std::string& folder : folders)
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+            m_Written.erase(folder);
+        }
     }
     std::filesystem::path Folder() const { return std::filesystem::path(m_Temporary.Path()); }
 
@@ -307,6 +354,83 @@ void MeasureScalingShape(benchmark::State& state, const ScalingShape& shape, boo
             return;
         }
         state.SetIterationTime(run.endedAt - run.startedAt);
+        state.counters["peak_MiB"] = run.peakMebibytes;
+    }
+}
+
+// Says which shapes the sample-data program writes that the sweep has no row for (a class added
+// since the table was made), once a run.
+void NoteShapesWithoutRows(const std::filesystem::path& folder)
+{
+    static bool s_Noted = false;
+    if (s_Noted)
+        return;
+    s_Noted = true;
+    const std::string listed = (folder / "Shapes.txt").string();
+    if (RunProgram({ORLEN_SAMPLE_DATA_PATH, "--shapes"}, listed).endedAt <= 0.0)
+        return;
+    FILE* names = std::fopen(listed.c_str(), "r");
+    if (names == nullptr)
+        return;
+    char line[512];
+    while (std::fgets(line, sizeof(line), names) != nullptr)
+    {
+        std::string name(line);
+        name.erase(name.find_last_not_of("\r\n") + 1);
+        if (name.empty() || name[0] == '#')
+            continue;
+        if (std::none_of(std::begin(kSweepShapes), std::end(kSweepShapes), [&name](const SweepShape& shape) { return name == shape.name; }))
+            std::fprintf(stderr, "LoadAndQuitSweep: no row for the shape %s (Benchmarks/PlayerSweepShapes.h)\n", name.c_str());
+    }
+    std::fclose(names);
+}
+
+// The sweep's row at the size given as the benchmark's argument: the app written with the shape
+// (both of the row's sizes at once, when first asked for), its scene loaded, played for
+// kSweepFrames and quit; or the intact app's same scene over as many frames.
+void MeasureSweepShape(benchmark::State& state, const SweepShape& shape, bool intact)
+{
+    ScalingBundles& bundles = GetScalingBundles();
+    NoteShapesWithoutRows(bundles.Folder());
+    const int size = int(state.range(0));
+    std::string bundle = ORLEN_SAMPLE_APP_PATH;
+    std::vector<std::string> folders;
+    if (!intact)
+    {
+        std::string folder = std::string("Sweep-") + shape.name;
+        std::replace(folder.begin(), folder.end(), ':', '-');
+        std::vector<std::pair<std::string, std::vector<std::string>>> sizes;
+        for (int written : {shape.size, 2 * shape.size})
+            sizes.push_back({folder + "-" + std::to_string(written), {"-shape", shape.name, std::to_string(written)}});
+        folders = bundles.GetAll(sizes);
+        bundle = folders[size == shape.size ? 0 : 1];
+    }
+    if (bundle.empty())
+    {
+        state.SkipWithError("the sample app with the shape could not be written");
+        return;
+    }
+    const std::string log = (bundles.Folder() / (std::string(intact ? "Sweep-intact" : "Sweep-shape") + ".log")).string();
+    std::vector<std::string> arguments = {ORLEN_PLAYER_PATH, "-bundle", bundle, "-frames", std::to_string(kSweepFrames)};
+    if (!shape.menu)
+        arguments.insert(arguments.end(), {"-level", "1"});
+    for (auto _ : state)
+    {
+        const ProgramRun run = RunProgram(arguments, log);
+        if (run.endedAt <= 0.0)
+        {
+            state.SkipWithError(("the player did not finish its frames (see " + log + ")").c_str());
+            return;
+        }
+        state.SetIterationTime(run.endedAt - run.startedAt);
+        state.counters["peak_MiB"] = run.peakMebibytes;
+    }
+    // The larger size runs last, each of its repetitions a call.
+    static std::map<std::string, int> s_LargerRuns;
+    if (!intact && size != shape.size && ++s_LargerRuns[shape.name] >= shape.repetitions)
+    {
+        bundles.Forget(folders);
+        s_LargerRuns.erase(shape.name);
     }
 }
 
@@ -413,6 +537,19 @@ const bool s_Registered = [] {
             benchmark::RegisterBenchmark((figure + (intact ? "Floor:the intact AR scene" : "Orlen")).c_str(),
                                          [deep, intact](benchmark::State& state) { MeasureHierarchyLoadAndQuit(state, deep, intact); })
                 ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    for (const SweepShape& shape : kSweepShapes)
+        for (bool intact : {false, true})
+        {
+            const std::string figure = std::string("LoadAndQuitSweep/") + shape.name +
+                                       (intact ? (shape.menu ? "/Floor:the intact menu" : "/Floor:the intact AR scene") : "/Orlen");
+            benchmark::RegisterBenchmark(figure.c_str(), [&shape, intact](benchmark::State& state) { MeasureSweepShape(state, shape, intact); })
+                ->Arg(shape.size)
+                ->Arg(2 * shape.size)
+                ->Iterations(1)
+                ->Repetitions(shape.repetitions)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }

@@ -39,12 +39,19 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
         Figure& figure = m_Figures[figureName];
         const double nanoseconds = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
                                    benchmark::GetTimeUnitMultiplier(run.time_unit);
+        const auto peak = run.counters.find("peak_MiB");
         if (side == "Orlen")
+        {
             figure.orlenNanoseconds.push_back(nanoseconds);
+            if (peak != run.counters.end())
+                figure.orlenPeakMebibytes.push_back(peak->second.value);
+        }
         else if (const std::string other = OtherSideName(side); !other.empty())
         {
             figure.peerNanoseconds.push_back(nanoseconds);
             figure.peerName = other;
+            if (peak != run.counters.end())
+                figure.peerPeakMebibytes.push_back(peak->second.value);
         }
     }
 }
@@ -65,11 +72,34 @@ double RatioReporter::MedianRatio(const Figure& figure)
     return figure.orlenNanoseconds.empty() || peerMedian <= 0.0 ? 0.0 : Median(figure.orlenNanoseconds) / peerMedian;
 }
 
+double RatioReporter::MedianMemoryRatio(const Figure& figure)
+{
+    if (figure.orlenPeakMebibytes.empty() || figure.peerPeakMebibytes.empty())
+        return 0.0;
+    const double peerMedian = Median(figure.peerPeakMebibytes);
+    return peerMedian <= 0.0 ? 0.0 : Median(figure.orlenPeakMebibytes) / peerMedian;
+}
+
+namespace
+{
+// A ratio's growth a doubling of the size between two sizes.
+double GrowthADoubling(long long smallest, double first, long long largest, double last)
+{
+    return std::pow(last / first, 1.0 / std::log2(double(largest) / double(smallest)));
+}
+
+bool MeetsScalingGoal(double doubling, double last)
+{
+    return doubling <= kScalingGoalDoubling || last <= kScalingGoalRatio;
+}
+} // namespace
+
 void RatioReporter::PrintScalingTable()
 {
-    // The figures with a size after their last slash, by the name before it, smallest size first.
+    // The figures with a size after their last slash, by the name before it, smallest size first:
+    // the time's ratio and the memory's (0 where not reported).
     std::vector<std::string> order;
-    std::map<std::string, std::map<long long, double>> sizes;
+    std::map<std::string, std::map<long long, std::pair<double, double>>> sizes;
     for (const std::string& name : m_Order)
     {
         const size_t slash = name.rfind('/');
@@ -80,27 +110,49 @@ void RatioReporter::PrintScalingTable()
         const std::string shape = name.substr(0, slash);
         if (sizes.find(shape) == sizes.end())
             order.push_back(shape);
-        sizes[shape][std::stoll(size)] = ratio;
+        sizes[shape][std::stoll(size)] = {ratio, MedianMemoryRatio(m_Figures[name])};
     }
     bool headed = false;
+    int missed = 0;
     for (const std::string& shape : order)
     {
-        const std::map<long long, double>& ratios = sizes[shape];
+        const std::map<long long, std::pair<double, double>>& ratios = sizes[shape];
         if (ratios.size() < 2)
             continue;
         if (!headed)
         {
             std::printf("\nScaling (a figure measured at several sizes: its ratio at the smallest and the largest size n,\n"
-                        "and the ratio's growth a doubling of n, (r2/r1)^(1/log2(n2/n1)), which is r2/r1 for n and 2n):\n"
-                        "  %-50s %8s %8s %8s %8s %11s\n",
-                        "figure", "n1", "r1", "n2", "r2", "a doubling");
+                        "and the ratio's growth a doubling of n, (r2/r1)^(1/log2(n2/n1)), which is r2/r1 for n and 2n;\n"
+                        "m1, m2 and their growth the same of the peak resident memory where both sides report it; the\n"
+                        "goal: a growth of at most %.1fx a doubling, or a ratio of at most %.0fx at the largest size, in\n"
+                        "time and in memory, \"MISS\" where a row does not meet it, \"met (<=10x only)\" where it grows faster\n"
+                        "but stays within the ratio at this size):\n"
+                        "  %-50s %8s %8s %8s %8s %11s %7s %7s %11s %s\n",
+                        kScalingGoalDoubling, kScalingGoalRatio, "figure", "n1", "r1", "n2", "r2", "a doubling", "m1", "m2", "a doubling",
+                        "goal");
             headed = true;
         }
         const auto& [smallest, first] = *ratios.begin();
         const auto& [largest, last] = *ratios.rbegin();
-        const double doubling = std::pow(last / first, 1.0 / std::log2(double(largest) / double(smallest)));
-        std::printf("  %-50s %8lld %7.2fx %8lld %7.2fx %10.2fx\n", shape.c_str(), smallest, first, largest, last, doubling);
+        const double doubling = GrowthADoubling(smallest, first.first, largest, last.first);
+        bool met = MeetsScalingGoal(doubling, last.first);
+        bool grewPastGoal = doubling > kScalingGoalDoubling;
+        std::printf("  %-50s %8lld %7.2fx %8lld %7.2fx %10.2fx", shape.c_str(), smallest, first.first, largest, last.first, doubling);
+        if (first.second > 0.0 && last.second > 0.0)
+        {
+            const double memoryDoubling = GrowthADoubling(smallest, first.second, largest, last.second);
+            met = met && MeetsScalingGoal(memoryDoubling, last.second);
+            grewPastGoal = grewPastGoal || memoryDoubling > kScalingGoalDoubling;
+            std::printf(" %6.2fx %6.2fx %10.2fx", first.second, last.second, memoryDoubling);
+        }
+        else
+            std::printf(" %7s %7s %11s", "-", "-", "-");
+        // Met by the ratio alone: a growth past the goal that a larger size would show.
+        std::printf(" %s\n", !met ? "MISS" : grewPastGoal ? "met (<=10x only)" : "met");
+        missed += met ? 0 : 1;
     }
+    if (headed)
+        std::printf("  %d %s the goal\n", missed, missed == 1 ? "row misses" : "rows miss");
 }
 
 void RatioReporter::Finalize()

@@ -13,7 +13,14 @@
 // highest ratio of the repetitions paired in order, all measured in this run; floors and budgets
 // are named as such on the line. A figure measured at several sizes (registered with the size as
 // its argument, "<figure>/<kind>/<size>") also gets a line in a scaling table: its ratio at the
-// smallest and the largest size and how much that ratio grows a doubling of the size.
+// smallest and the largest size and how much that ratio grows a doubling of the size. Where both
+// sides report their peak resident memory (the "peak_MiB" counter), the line has the memory's
+// ratios and growth too. A line whose growth a doubling exceeds kScalingGoalDoubling in time or
+// in memory, and whose ratio at the largest size exceeds kScalingGoalRatio, is marked as missing
+// the goal; one that grows faster but meets the goal by its ratio alone is marked so too (a larger
+// size would show it).
+inline constexpr double kScalingGoalDoubling = 2.3;
+inline constexpr double kScalingGoalRatio = 10.0;
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -26,9 +33,13 @@ private:
         std::vector<double> orlenNanoseconds;
         std::vector<double> peerNanoseconds;
         std::string peerName; // with "floor: " or "budget: " before it when it is no peer
+        std::vector<double> orlenPeakMebibytes;
+        std::vector<double> peerPeakMebibytes;
     };
     // The median of Orlen's times over the median of the other side's; 0 for an incomplete pair.
     static double MedianRatio(const Figure& figure);
+    // The same of the peak memory; 0 where a side did not report it.
+    static double MedianMemoryRatio(const Figure& figure);
     void PrintScalingTable();
 
     std::map<std::string, Figure> m_Figures;

@@ -1,6 +1,7 @@
 #include "Samples/SampleApp/SampleAppFeed.h"
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include "Platform/ARTracking/CameraModel.h"
@@ -102,6 +103,24 @@ bool WriteSampleAppFeed(const std::string& dataFolder)
     {
         PrintfConsole("Could not write %s\n", truthPath.c_str());
         return false;
+    }
+    return true;
+}
+
+bool CopySampleAppFeed(const std::string& fromDataFolder, const std::string& dataFolder)
+{
+    const std::string datasetData = std::filesystem::path(SampleApp::kDataset).replace_extension(".dat").string();
+    for (const std::string& name : {std::string(SampleApp::kDataset), datasetData, std::string(SampleApp::kFeedFile),
+                                    std::string(SampleApp::kFeedTruthFile)})
+    {
+        std::error_code error;
+        const std::string from = AppendPathName(fromDataFolder, name);
+        if (!std::filesystem::is_regular_file(from, error) ||
+            !std::filesystem::copy_file(from, AppendPathName(dataFolder, name), std::filesystem::copy_options::overwrite_existing, error))
+        {
+            PrintfConsole("Could not copy %s: %s\n", from.c_str(), error ? error.message().c_str() : "no such file");
+            return false;
+        }
     }
     return true;
 }

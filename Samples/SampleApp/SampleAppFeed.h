@@ -21,6 +21,9 @@ std::vector<SampleFeedTruth> MakeSampleFeedPath();
 // Writes SampleApp::kDataset (with its data file), kFeedFile and kFeedTruthFile into the data
 // folder; false after printing why.
 bool WriteSampleAppFeed(const std::string& dataFolder);
+// The same files copied from another app's data folder that this writer wrote (the same bytes,
+// without rendering the feed again); false after printing why.
+bool CopySampleAppFeed(const std::string& fromDataFolder, const std::string& dataFolder);
 
 // The ground truth file as written: a header line, then "frame,inView,r0..r8,t0,t1,t2" a frame.
 bool ReadSampleFeedTruth(const std::string& path, std::vector<SampleFeedTruth>& truth);

@@ -113,6 +113,17 @@ struct SampleBundleOptions
     // The menu's Start button stores its load of the AR scene this many times in all (at least
     // once): a runaway list of calls, every one a scene load asked for at the tap.
     int startLoadCalls = 1;
+    // Stored shapes of SampleAppShapes.h, each by its name at its size: below the menu's canvas or
+    // the AR scene's content.
+    struct Shape
+    {
+        std::string name;
+        int size = 0;
+    };
+    std::vector<Shape> shapes;
+    // The dataset and the camera feed copied from this app folder's "Data" (an app this program
+    // wrote: the same bytes) rather than made again; empty to make them.
+    std::string feedFrom;
 };
 
 // Writes the sample bundle the player runs on until content comes from the real tools; under

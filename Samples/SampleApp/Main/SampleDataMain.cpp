@@ -3,12 +3,34 @@
 #include <cstring>
 #include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Samples/SampleApp/SampleAppBundle.h"
+#include "Samples/SampleApp/SampleAppShapes.h"
 #include "Samples/SampleApp/SampleBundle.h"
 #include "Runtime/Player/Loop/PlayerStartup.h"
 #include "Runtime/Serialization/Persistence/PersistentManager/PersistentManager.h"
 
 namespace
 {
+// A size: digits only, at most nine of them.
+bool IsCount(const char* text)
+{
+    const size_t length = std::strlen(text);
+    return length > 0 && length <= 9 && std::strspn(text, "0123456789") == length;
+}
+
+// With "--shapes" in place of the bundle folder: the names -shape takes, one a line, then the
+// component classes the chains and siblings cannot hold, with why.
+void PrintShapes()
+{
+    for (const std::string& name : SampleAppShapes::MenuShapeNames())
+        std::printf("%s\n", name.c_str());
+    for (const SampleAppShapes::ShapeClass& shapeClass : SampleAppShapes::SampleAppShapeClasses())
+        if (shapeClass.unwritable.empty())
+            std::printf("chain:%s\nsiblings:%s\n", shapeClass.name.c_str(), shapeClass.name.c_str());
+    for (const SampleAppShapes::ShapeClass& shapeClass : SampleAppShapes::SampleAppShapeClasses())
+        if (!shapeClass.unwritable.empty())
+            std::printf("# not %s: %s\n", shapeClass.name.c_str(), shapeClass.unwritable.c_str());
+}
+
 // The options after the bundle folder; false for one it does not know or one short of values.
 bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 {
@@ -82,6 +104,13 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
             options.playingMusicCount = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "-startcalls") == 0 && left >= 1)
             options.startLoadCalls = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "-shape") == 0 && left >= 2 && IsCount(argv[i + 2]))
+        {
+            options.shapes.push_back({argv[i + 1], std::atoi(argv[i + 2])});
+            i += 2;
+        }
+        else if (std::strcmp(argv[i], "-feedfrom") == 0 && left >= 1)
+            options.feedFrom = argv[++i];
         else if (std::strcmp(argv[i], "-assembly") == 0 && left >= 1)
             options.assemblies.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "-script") == 0 && left >= 3)
@@ -98,7 +127,7 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 
 // OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-gpuskinning]
 // [-contentchain <depth>] [-contentchildren <count>] [-rectchain <depth>] [-canvaschain <depth>] [-rendererchain <depth>]
-// [-subemitterchain <systems>] [-arcameras <count>] [-playingmusic <count>] [-startcalls <count>] [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
+// [-subemitterchain <systems>] [-arcameras <count>] [-playingmusic <count>] [-startcalls <count>] [-shape <name> <size>]... [-feedfrom <app folder>] [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
 // bundle the player runs on (with -bigendian every file in big-endian byte order; -skybox has the
 // first scene's camera clear with a skybox, -cameraskybox with the camera's own Skybox component
 // besides the scene's; -grabpass draws the cube with a grab pass; -timeshader shows the shaders'
@@ -123,16 +152,22 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 // sparkles, each naming the next in all six sub-emitter slots, the first prewarmed; -arcameras that
 // many AR cameras in the AR scene, its own and copies with its AR behaviours; -playingmusic that
 // many copies of the AR scene's music source that play on awake; -startcalls has
-// the menu's Start button store its scene load that many times.
+// the menu's Start button store its scene load that many times; -shape a stored shape of
+// SampleAppShapes.h at that size (given again, another shape beside it; an unknown name or class
+// ends the program with status 2, as a wrong option does). "OrlenSampleData --shapes" lists the
+// shapes. -feedfrom copies the dataset and the camera feed from an app this program wrote before
+// (the same bytes) instead of rendering the feed again: what many copies of the app spend most of
+// their writing on.
 int main(int argc, char** argv)
 {
     SampleBundleOptions options;
     // The bundle folder comes first: an option in its place is a request for the usage.
     const bool askedForHelp = argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
-    if (argc < 2 || argv[1][0] == '-' || !ReadSampleDataOptions(argc, argv, options))
+    const bool askedForShapes = argc == 2 && std::strcmp(argv[1], "--shapes") == 0;
+    if (!askedForShapes && (argc < 2 || argv[1][0] == '-' || !ReadSampleDataOptions(argc, argv, options)))
     {
         std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-floor] [-shadows] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-gpuskinning] [-contentchain <depth>] [-contentchildren <count>] "
-                             "[-rectchain <depth>] [-canvaschain <depth>] [-rendererchain <depth>] [-subemitterchain <systems>] [-arcameras <count>] [-playingmusic <count>] [-startcalls <count>] [-assembly <file.dll>]... "
+                             "[-rectchain <depth>] [-canvaschain <depth>] [-rendererchain <depth>] [-subemitterchain <systems>] [-arcameras <count>] [-playingmusic <count>] [-startcalls <count>] [-shape <name> <size>]... [-feedfrom <app folder>] [-assembly <file.dll>]... "
                              "[-script <assembly file name> <namespace> <class>]...\n");
         return askedForHelp ? 0 : 2;
     }
@@ -144,8 +179,17 @@ int main(int argc, char** argv)
     gGraphicsCaps.hasRenderToTexture = true;
     gGraphicsCaps.npotRenderTextures = 2;
     gGraphicsCaps.hasGrabPass = true;
-    const bool written = options.app ? WriteSampleAppBundle(argv[1], options) : WriteSampleBundle(argv[1], options);
+    // A shape names engine classes, so it is checked once they are registered; only the app has shapes.
+    std::string shapeProblem;
+    for (const SampleBundleOptions::Shape& shape : options.shapes)
+        if (shapeProblem.empty())
+            shapeProblem = options.app ? SampleAppShapes::ShapeProblem(shape.name) : "-shape needs -app: only the app has stored shapes";
+    if (askedForShapes)
+        PrintShapes();
+    else if (!shapeProblem.empty())
+        std::fprintf(stderr, "OrlenSampleData: %s\n", shapeProblem.c_str());
+    const bool written = askedForShapes || (shapeProblem.empty() && (options.app ? WriteSampleAppBundle(argv[1], options) : WriteSampleBundle(argv[1], options)));
     PlayerCleanup(true);
     PlayerCleanupRuntime();
-    return written ? 0 : 1;
+    return !shapeProblem.empty() ? 2 : written ? 0 : 1;
 }
