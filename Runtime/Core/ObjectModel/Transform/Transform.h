@@ -280,8 +280,6 @@ private:
     // Remembers the announcement being made, before its listeners run (what they observe counts).
     void RecordAnnouncement(uint32_t mask);
 
-    friend class TransformAnnouncementScope;
-
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
     Vector3f m_LocalScale;
