@@ -649,6 +649,8 @@ void Canvas::MarkRenderersForPixelCheck()
 
 void Canvas::OnTransformChanged(uint32_t mask)
 {
+    // It marks the renderers below for a pixel check, state a repeated announcement must reach.
+    Transform::NoteAnnouncementsObserved();
     if ((mask & kParentChanged) != 0)
     {
         m_EnabledParentEpoch = 0;

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Core/CameraPlatform.h"
 #include "Runtime/Camera/Core/CameraUtility.h"
 #include "Runtime/Core/Foundation/Registration/CallbackListRegistry.h"
+#include "Runtime/Core/ObjectModel/Transform/TransformAnnouncementScope.h"
 #include "Runtime/Core/Foundation/Registration/PlayerLoopHooks.h"
 #include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Mono/Core/Backend/ScriptingBackendApi.h"
@@ -370,6 +371,10 @@ void CanvasRegistry::WillRenderCanvases()
 {
     if (IsScriptingRuntimeRunning())
     {
+        // The layout pass moves every level of a nested layout several times over; the moves
+        // passed down to subtrees already told of them are not repeated (the batches below read
+        // the results after the scope closes).
+        TransformAnnouncementScope announcements;
         ScriptingInvocation invocation("OrlenEngine.dll", "OrlenEngine", "Canvas", "SendWillRenderCanvases");
         if (!invocation.method.IsNull())
         {

@@ -416,6 +416,8 @@ void CanvasRenderer::OnTransformChanged(uint32_t mask)
     Canvas* canvas = GetCanvas();
     if (m_PixelCheckPending)
     {
+        // One-shot state: a repeat of this announcement would take the other path below.
+        Transform::NoteAnnouncementsObserved();
         m_PixelCheckPending = false;
         const bool pixelPerfect = canvas != nullptr && canvas->GetRenderMode() != kWorldSpace && canvas->GetPixelPerfect();
         if ((mask & kChangedThroughParent) != 0 && !pixelPerfect)
@@ -440,6 +442,8 @@ void CanvasRenderer::OnTransformChanged(uint32_t mask)
     if ((mask & (kPositionChanged | kRotationChanged | kScaleChanged)) != 0 && canvas != nullptr &&
         canvas->GetRenderMode() != kWorldSpace && canvas->GetPixelPerfect())
     {
+        // Each announcement is heard as a dimension change: none may be skipped.
+        Transform::NoteAnnouncementsObserved();
         DispatchMessage(kOnRectTransformDimensionsChange);
     }
     if (m_MainHandle.owner == nullptr || !m_MainHandle.owner->HasFlags(kCanvasRebuildEntries))

@@ -620,6 +620,45 @@ namespace OrlenTests.UI
             return before < 0 ? -1 : reads;
         }
 
+        // A chain of levels on a canvas, each an image with a vertical group, at its father's
+        // lower-left corner as stored, so that the first layout moves every level: the transforms
+        // that layout's announcements reach, or -1 with a failed check when the layout is wrong.
+        static long ImageGroupChainAnnouncements(Checks c, int levels)
+        {
+            string what = levels + " levels of images with groups: ";
+            using (TestScene scene = new TestScene())
+            {
+                Canvas canvas = scene.MakeCanvas("Canvas", RenderMode.WorldSpace, new Vector2(400, 400));
+                RectTransform top = null;
+                RectTransform level = null;
+                for (int i = 0; i < levels; i++)
+                {
+                    level = scene.MakeRect("Level" + i, level != null ? level : canvas.transform, new Vector2(100, 100));
+                    level.anchorMin = Vector2.zero;
+                    level.anchorMax = Vector2.zero;
+                    level.pivot = Vector2.zero;
+                    top = top != null ? top : level;
+                    level.gameObject.AddComponent<Image>();
+                    level.gameObject.AddComponent<VerticalLayoutGroup>();
+                }
+                long before = TestInput.AnnouncementVisits();
+                UIScene.Settle();
+                long visits = TestInput.AnnouncementVisits() - before;
+                c.Same("0 -100 1", level.anchoredPosition.x + " " + level.anchoredPosition.y + " " + level.anchorMin.y, what + "the deepest level placed at its father's top");
+                c.Same("100 100", level.rect.width + " " + level.rect.height, what + "the deepest level's size");
+                return visits;
+            }
+        }
+
+        public static string AChainOfImageGroupsLaysOutWithAnnouncementsLinearInIt()
+        {
+            Checks c = new Checks();
+            long small = ImageGroupChainAnnouncements(c, 200);
+            long large = ImageGroupChainAnnouncements(c, 400);
+            c.GrowsLinearly(small, large, "transforms announced to");
+            return c.Report();
+        }
+
         public static string AChainOfGroupsFindsItsRootInStepsLinearInIt()
         {
             Checks c = new Checks();

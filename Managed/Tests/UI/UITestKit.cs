@@ -49,6 +49,10 @@ namespace OrlenTests.UI
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void UpdateCanvases();
 
+        // The transforms the engine's change announcements reached so far in the run.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern long AnnouncementVisits();
+
         // An Animator on the object whose controller has the triggers "Normal", "Highlighted",
         // "Pressed" and "Disabled"; destroyed with the fixture.
         [MethodImpl(MethodImplOptions.InternalCall)]

@@ -147,6 +147,8 @@ struct ActivationFrame
 bool GameObject::PropagateActivation(int deactivateMode, AwakeAfterLoadQueue& queue)
 {
     ++s_ActivationWalkCount;
+    // Components coming or going below a transform did not all hear its earlier announcements.
+    Transform::NoteAnnouncementsObserved();
     TransformWalkStack<ActivationFrame> stack;
     bool whole = true;
 

@@ -93,6 +93,7 @@ void RectTransformLayoutWalk::Run(RectTransform& top, Mode mode)
             leave(childFrame);
         else if (!stack.push(childFrame))
         {
+            Transform::NoteAnnouncementsObserved();
             ReportHierarchyWalkLoop(*child, stack.size());
             return;
         }

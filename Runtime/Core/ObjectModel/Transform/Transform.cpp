@@ -40,6 +40,8 @@ Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
     , m_Father(nullptr)
     , m_KeptWorldPose()
     , m_KeptWorldPoseChanges(0)
+    , m_AnnouncedObservations(0)
+    , m_AnnouncedMask(0)
 {
     gLiveTransformCount.fetch_add(1, std::memory_order_relaxed);
 }

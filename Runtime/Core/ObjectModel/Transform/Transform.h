@@ -164,6 +164,13 @@ public:
     void SendTransformChanged(uint32_t mask);
     // Marks this subtree's world matrices stale without messages.
     void InvalidateHierarchyCache();
+    // The transforms the announcements reached (those sent, not those found already told), counted
+    // over the run: tests hold a layout pass's announcements to a count linear in the hierarchy.
+    static uint64_t GetAnnouncementVisitCount();
+    // Something read or took what the announcements so far left behind (a world matrix, a kept
+    // pose, a listener's one-shot state), or changed what they covered: the next announcements
+    // inside a TransformAnnouncementScope are all sent again in full. Any thread.
+    static void NoteAnnouncementsObserved();
 
     // --- Hierarchy; see TransformHierarchy.cpp.
     // False (nothing changed) when the new father is this transform or below it, when either game
@@ -205,12 +212,17 @@ public:
     void SetFatherInternal(Transform* father)
     {
         m_Father = father;
+        NoteAnnouncementsObserved();
         WorldPosesChanged();
     }
     bool GetSendChangeMessage() const { return m_SendChangeMessage != 0; }
     void SetSendChangeMessage(bool send) { m_SendChangeMessage = send ? 1 : 0; }
     uint8_t GetPendingChanges() const { return m_PendingChanges; }
-    void AddPendingChanges(uint32_t mask) { m_PendingChanges = static_cast<uint8_t>(m_PendingChanges | mask); }
+    void AddPendingChanges(uint32_t mask)
+    {
+        m_PendingChanges = static_cast<uint8_t>(m_PendingChanges | mask);
+        NoteAnnouncementsObserved();
+    }
     uint8_t GetScaleKind() const { return m_ScaleKind; }
     bool IsWorldMatrixCacheValid() const { return m_WorldMatrixCacheValid != 0; }
     // Loading writes the local values as stored; the caller recomputes the scale kind.
@@ -257,10 +269,16 @@ private:
     // deep, on the main thread. Null when the read walks instead.
     const Transform* FatherWithKeptPose() const;
     // The announcement of one transform: folds in its pending changes, invalidates its cache,
-    // dispatches its messages; returns the mask its children receive. activityWalk is the
+    // dispatches its messages; returns the mask its children receive, or 0 when the announcement
+    // repeats one already made (AnnouncementRepeats) and this subtree needs none. activityWalk is the
     // activation walk known to have re-evaluated this subtree (0: none), updated when this
     // transform's game object re-evaluates its activity.
     uint32_t AnnounceOwnChange(uint32_t mask, uint64_t& activityWalk);
+    // True when this transform and its subtree already heard mask as it stands, inside an open
+    // TransformAnnouncementScope, with nothing observed since: the announcement is then skipped.
+    bool AnnouncementRepeats(uint32_t mask) const;
+    // Remembers the announcement being made, before its listeners run (what they observe counts).
+    void RecordAnnouncement(uint32_t mask);
 
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
@@ -276,4 +294,8 @@ private:
     // Current while it equals the global count of pose changes; written by const reads.
     mutable KeptWorldPose m_KeptWorldPose;
     mutable uint64_t m_KeptWorldPoseChanges;
+    // The last announcement this transform received: the mask it came with and the global count
+    // of observations (TransformAnnouncementScope) it was made under.
+    uint64_t m_AnnouncedObservations;
+    uint32_t m_AnnouncedMask;
 };

@@ -18,14 +18,25 @@ struct AnnouncementFrame
     uint64_t activityWalk;
 };
 
+uint64_t s_AnnouncementVisits = 0;
+
 float SquaredDistance(const Quaternionf& a, const Quaternionf& b)
 {
     return SqrMagnitude(a - b);
 }
 } // namespace
 
+uint64_t Transform::GetAnnouncementVisitCount()
+{
+    return s_AnnouncementVisits;
+}
+
 uint32_t Transform::AnnounceOwnChange(uint32_t mask, uint64_t& activityWalk)
 {
+    if (AnnouncementRepeats(mask))
+        return 0;
+    ++s_AnnouncementVisits;
+    RecordAnnouncement(mask);
     const uint32_t pending = m_PendingChanges;
     m_PendingChanges = 0;
     uint32_t own = pending | mask;
@@ -34,6 +45,10 @@ uint32_t Transform::AnnounceOwnChange(uint32_t mask, uint64_t& activityWalk)
         own &= ~uint32_t(kChangedThroughParent);
     m_WorldMatrixCacheValid = 0;
 
+    // A new father or place among the siblings changes what the subtree's earlier announcements
+    // covered.
+    if ((own & (kParentChanged | kSiblingOrderChanged)) != 0)
+        NoteAnnouncementsObserved();
     if (m_SendChangeMessage != 0 || (own & kParentChanged) != 0)
     {
         if (GameObject* gameObject = GetGameObjectPtr())
@@ -67,6 +82,8 @@ void Transform::SendTransformChanged(uint32_t mask)
     TransformWalkStack<AnnouncementFrame> stack;
     uint64_t activityWalk = 0;
     const uint32_t ownChildMask = AnnounceOwnChange(mask, activityWalk);
+    if (ownChildMask == 0)
+        return;
     stack.push({this, 0, ownChildMask, activityWalk});
     while (!stack.empty())
     {
@@ -82,8 +99,9 @@ void Transform::SendTransformChanged(uint32_t mask)
             continue;
         uint64_t childActivityWalk = frame.activityWalk;
         const uint32_t childMask = child->AnnounceOwnChange(frame.childMask, childActivityWalk);
-        if (!child->m_Children.empty() && !stack.push({child, 0, childMask, childActivityWalk}))
+        if (childMask != 0 && !child->m_Children.empty() && !stack.push({child, 0, childMask, childActivityWalk}))
         {
+            NoteAnnouncementsObserved();
             ReportHierarchyWalkLoop(*child, stack.size());
             return;
         }
@@ -104,6 +122,7 @@ void Transform::SetLocalPositionDeferred(const Vector3f& position)
     {
         m_LocalPosition = position;
         m_PendingChanges |= kPositionChanged;
+        NoteAnnouncementsObserved();
         WorldPosesChanged();
     }
 }
@@ -115,6 +134,7 @@ void Transform::SetLocalRotationDeferred(const Quaternionf& rotation)
     {
         m_LocalRotation = rotation;
         m_PendingChanges |= kRotationChanged;
+        NoteAnnouncementsObserved();
         WorldPosesChanged();
     }
 }
@@ -125,6 +145,7 @@ void Transform::SetLocalScaleDeferred(const Vector3f& scale)
     {
         m_LocalScale = scale;
         m_PendingChanges |= kScaleChanged;
+        NoteAnnouncementsObserved();
         UpdateScaleKind();
         WorldPosesChanged();
     }
@@ -136,6 +157,7 @@ void Transform::SetLocalPositionQueued(const Vector3f& position)
         return;
     m_LocalPosition = position;
     m_PendingChanges |= kPositionChanged;
+    NoteAnnouncementsObserved();
     WorldPosesChanged();
 }
 
@@ -145,6 +167,7 @@ void Transform::SetLocalRotationQueued(const Quaternionf& rotation)
         return;
     m_LocalRotation = rotation;
     m_PendingChanges |= kRotationChanged;
+    NoteAnnouncementsObserved();
     WorldPosesChanged();
 }
 
@@ -155,6 +178,7 @@ void Transform::SetLocalScaleQueued(const Vector3f& scale)
     m_LocalScale = scale;
     UpdateScaleKind();
     m_PendingChanges |= kPositionRotationAndScaleChanged;
+    NoteAnnouncementsObserved();
     WorldPosesChanged();
 }
 

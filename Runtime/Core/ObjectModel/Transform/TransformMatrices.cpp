@@ -55,6 +55,8 @@ uint64_t Transform::GetWorldMatrixStepCount()
 
 void Transform::ComputeWorldMatrixUncached()
 {
+    // A matrix computed from the announced pose: a later move must invalidate it again.
+    NoteAnnouncementsObserved();
     Matrix4x4f world;
     GetLocalMatrix(world);
     uint32_t combinedType = m_ScaleKind;
@@ -88,6 +90,7 @@ TransformType Transform::GetLocalToWorldMatrix(Matrix4x4f& out)
         return static_cast<TransformType>(m_WorldTransformType);
     }
 
+    NoteAnnouncementsObserved();
     Transform* chain[kWorldMatrixChainLength];
     int count = 0;
     chain[count++] = this;

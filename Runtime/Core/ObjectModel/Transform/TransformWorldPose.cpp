@@ -60,6 +60,8 @@ const Transform::KeptWorldPose& Transform::UpdateKeptWorldPose() const
     const uint64_t current = s_WorldPoseChanges.load(std::memory_order_relaxed);
     if (m_KeptWorldPoseChanges == current)
         return m_KeptWorldPose;
+    // A reader of the new pose (a physics sync, say) may clear what the announcements marked.
+    NoteAnnouncementsObserved();
 
     // This transform and its ancestors up to the nearest current one (or the root), gathered first
     // since they are brought up to date from the top down; deep chains spill to temporary memory.

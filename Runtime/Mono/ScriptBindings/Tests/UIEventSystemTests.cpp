@@ -18,6 +18,7 @@
 #include "Runtime/Animation/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
 #include "Runtime/Core/ObjectModel/GameObjects/HierarchyQueries.h"
+#include "Runtime/Core/ObjectModel/Transform/Transform.h"
 #include "Runtime/Camera/Core/CameraPlatform.h"
 #include "Runtime/Mono/Core/Bindings/ScriptingObjectArg.h"
 #include "Runtime/Camera/Core/Camera.h"
@@ -178,6 +179,11 @@ void TestUpdateCanvases()
     ASSERT_NE(canvases, nullptr) << "the canvas class did not start";
     canvases->UpdateCanvasRects();
     canvases->WillRenderCanvases();
+}
+
+int64_t TestAnnouncementVisits()
+{
+    return static_cast<int64_t>(Transform::GetAnnouncementVisitCount());
 }
 
 // An Animator on the object whose controller has the triggers a selectable fires by default.
@@ -389,6 +395,7 @@ void RegisterTestInputCalls()
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::AddTouch", reinterpret_cast<const void*>(&TestAddTouch));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::EndInput", reinterpret_cast<const void*>(&TestEndInput));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::UpdateCanvases", reinterpret_cast<const void*>(&TestUpdateCanvases));
+    RegisterScriptingInternalCall("OrlenTests.UI.TestInput::AnnouncementVisits", reinterpret_cast<const void*>(&TestAnnouncementVisits));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::RunCoroutines", reinterpret_cast<const void*>(&TestRunCoroutines));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::SetTimeScale", reinterpret_cast<const void*>(&TestSetTimeScale));
     RegisterScriptingInternalCall("OrlenTests.UI.TestInput::AddTriggerAnimator", reinterpret_cast<const void*>(&TestAddTriggerAnimator));
@@ -830,6 +837,16 @@ TEST_F(UIEventSystem, AChainOfGroupsFindsItsLayoutRootsInStepsLinearInIt)
 {
     LogCapture log;
     EXPECT_EQ(RunCase("LayoutRebuildCases", "AChainOfGroupsFindsItsRootInStepsLinearInIt"), "") << log.Console();
+    EXPECT_EQ(log.CountContaining("rror"), 0) << log.Console();
+}
+
+// A chain of images with vertical groups whose first layout moves every level, each several
+// times: a move passed down is announced once to each transform below, so twice the chain reaches
+// at most 2.5 times the transforms.
+TEST_F(UIEventSystem, AChainOfImageGroupsLaysOutWithAnnouncementsLinearInIt)
+{
+    LogCapture log;
+    EXPECT_EQ(RunCase("LayoutRebuildCases", "AChainOfImageGroupsLaysOutWithAnnouncementsLinearInIt"), "") << log.Console();
     EXPECT_EQ(log.CountContaining("rror"), 0) << log.Console();
 }
 } // namespace
