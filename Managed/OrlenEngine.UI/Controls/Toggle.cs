@@ -158,13 +158,10 @@ namespace OrlenEngine.UI
     public class ToggleGroup : UIComponentBase
     {
         [SerializeField] private bool m_AllowSwitchOff = false;
-        // The members in the order they joined. One that leaves leaves a hole (a null reference)
-        // and the list closes up at a later join, once holes are half of it: thousands of toggles
-        // join a group as a scene loads and leave as it is torn down, in either order, each in a
-        // step or two. The slots say where each member stands.
-        private readonly System.Collections.Generic.List<Toggle> m_Toggles = new System.Collections.Generic.List<Toggle>();
-        private readonly System.Collections.Generic.Dictionary<Toggle, int> m_Slots = new System.Collections.Generic.Dictionary<Toggle, int>();
-        private int m_Holes;
+        // The members in the order they joined. One that leaves leaves a hole and the list closes
+        // up at a later join, once holes are half of it: thousands of toggles join a group as a
+        // scene loads and leave as it is torn down, in either order, each in a step or two.
+        private readonly HoledList<Toggle> m_Toggles = new HoledList<Toggle>();
         // Walks of the members going on: the list closes up only outside them.
         private int m_Walks;
 
@@ -174,43 +171,21 @@ namespace OrlenEngine.UI
 
         public void AddToggle(Toggle toggle)
         {
-            if (m_Slots.ContainsKey(toggle))
+            if (m_Toggles.Contains(toggle))
                 return;
-            if (m_Walks == 0 && m_Holes > 8 && m_Holes * 2 > m_Toggles.Count)
-                CloseUp();
-            m_Slots[toggle] = m_Toggles.Count;
+            if (m_Walks == 0 && m_Toggles.Holes > 8 && m_Toggles.Holes * 2 > m_Toggles.Count)
+                m_Toggles.CloseHoles();
             m_Toggles.Add(toggle);
         }
 
         public void RemoveToggle(Toggle toggle)
         {
-            int slot;
-            if (!m_Slots.TryGetValue(toggle, out slot))
-                return;
-            m_Slots.Remove(toggle);
-            m_Toggles[slot] = null;
-            m_Holes++;
-        }
-
-        private void CloseUp()
-        {
-            int kept = 0;
-            for (int i = 0; i < m_Toggles.Count; i++)
-            {
-                Toggle member = m_Toggles[i];
-                if (ReferenceEquals(member, null))
-                    continue;
-                m_Toggles[kept] = member;
-                m_Slots[member] = kept;
-                kept++;
-            }
-            m_Toggles.RemoveRange(kept, m_Toggles.Count - kept);
-            m_Holes = 0;
+            m_Toggles.Remove(toggle);
         }
 
         public void TurnOthersOff(Toggle toggle)
         {
-            if (toggle == null || !m_Slots.ContainsKey(toggle))
+            if (toggle == null || !m_Toggles.Contains(toggle))
                 throw new ArgumentException(string.Format("Toggle {0} is not part of ToggleGroup {1}", new object[] { toggle, this }));
             m_Walks++;
             try
@@ -230,16 +205,25 @@ namespace OrlenEngine.UI
 
         public bool AnyOn()
         {
-            Toggle first = m_Toggles.Find(t => !ReferenceEquals(t, null) && t.isOn);
+            Toggle first = null;
+            for (int i = 0; i < m_Toggles.Count && ReferenceEquals(first, null); i++)
+            {
+                Toggle member = m_Toggles[i];
+                if (!ReferenceEquals(member, null) && member.isOn)
+                    first = member;
+            }
             return first != null;
         }
 
         // The members that are on, in member order, filtered as the sequence is walked.
         public System.Collections.Generic.IEnumerable<Toggle> TogglesOn()
         {
-            foreach (Toggle toggle in m_Toggles)
+            for (int i = 0; i < m_Toggles.Count; i++)
+            {
+                Toggle toggle = m_Toggles[i];
                 if (!ReferenceEquals(toggle, null) && toggle.isOn)
                     yield return toggle;
+            }
         }
 
         public void TurnAllOff()

@@ -12,11 +12,9 @@ namespace OrlenEngine.UI
     {
         private readonly CanvasRectCalculator m_RectCalculator = new CanvasRectCalculator();
         private RectTransform m_CachedRectTransform;
-        // The clippables in the order they came, a removed one leaving a null until the holes are
-        // half the list; their places beside, so adding and removing n of them is linear in n.
-        private readonly List<IRectClippable> m_Clippables = new List<IRectClippable>();
-        private readonly Dictionary<IRectClippable, int> m_ClippableSlots = new Dictionary<IRectClippable, int>();
-        private int m_ClippableHoles;
+        // The clippables in the order they came, a removed one leaving a hole until the holes are
+        // half the list, so adding and removing n of them is linear in n.
+        private readonly HoledList<IRectClippable> m_Clippables = new HoledList<IRectClippable>();
         private bool m_Clipping;
         private bool m_MaskChainDirty;
         // This mask's link of its chain; the links above it are those of the masks above.
@@ -46,7 +44,7 @@ namespace OrlenEngine.UI
             get
             {
                 MaskNotices.FlushClipParents();
-                return m_ClippableSlots.Count;
+                return m_Clippables.MemberCount;
             }
         }
 
@@ -106,8 +104,6 @@ namespace OrlenEngine.UI
                     MaskNotices.ClipParentStale(m_Clippables[i]);
             }
             m_Clippables.Clear();
-            m_ClippableSlots.Clear();
-            m_ClippableHoles = 0;
             m_MaskChain = null;
             m_ChainCanvas = null;
             RectClipperRegistry.Unregister(this);
@@ -163,8 +159,8 @@ namespace OrlenEngine.UI
             {
                 m_Clipping = false;
             }
-            if (m_ClippableHoles * 2 > m_Clippables.Count)
-                CloseClippableHoles();
+            if (m_Clippables.Holes * 2 > m_Clippables.Count)
+                m_Clippables.CloseHoles();
         }
 
         private void TellClippables(Rect clipRect, bool validRect)
@@ -192,11 +188,7 @@ namespace OrlenEngine.UI
         {
             if (clippable == null)
                 return;
-            if (!m_ClippableSlots.ContainsKey(clippable))
-            {
-                m_ClippableSlots.Add(clippable, m_Clippables.Count);
-                m_Clippables.Add(clippable);
-            }
+            m_Clippables.Add(clippable);
             clippable.ApplyClipRect(m_LastClipRect, m_LastClipRectValid);
             clippable.CullAgainst(m_LastClipRect, m_LastClipRectValid);
         }
@@ -206,29 +198,10 @@ namespace OrlenEngine.UI
             if (clippable == null)
                 return;
             clippable.ApplyClipRect(new Rect(), false);
-            int slot;
-            if (!m_ClippableSlots.TryGetValue(clippable, out slot))
+            if (!m_Clippables.Remove(clippable))
                 return;
-            m_ClippableSlots.Remove(clippable);
-            m_Clippables[slot] = null;
-            if (++m_ClippableHoles * 2 > m_Clippables.Count && !m_Clipping)
-                CloseClippableHoles();
-        }
-
-        private void CloseClippableHoles()
-        {
-            int kept = 0;
-            for (int i = 0; i < m_Clippables.Count; ++i)
-            {
-                IRectClippable clippable = m_Clippables[i];
-                if (clippable == null)
-                    continue;
-                m_Clippables[kept] = clippable;
-                m_ClippableSlots[clippable] = kept;
-                kept++;
-            }
-            m_Clippables.RemoveRange(kept, m_Clippables.Count - kept);
-            m_ClippableHoles = 0;
+            if (m_Clippables.Holes * 2 > m_Clippables.Count && !m_Clipping)
+                m_Clippables.CloseHoles();
         }
     }
 }
