@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -193,6 +194,26 @@ bool ReadProgramPicture(const std::string& path, ProgramPicture& picture)
     picture.pixels.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4, 0);
     decoder.Decode(picture.pixels.data(), picture.width * 4, true, kTextureFormatRGBA32);
     return !decoder.IsFailed();
+}
+
+double ShareOfDifferentPixels(const ProgramPicture& a, const ProgramPicture& b, int tolerance, int& largest)
+{
+    largest = 0;
+    if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size())
+    {
+        largest = 255;
+        return 1.0;
+    }
+    size_t different = 0;
+    for (size_t i = 0; i < a.pixels.size(); i += 4)
+    {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c])));
+        largest = std::max(largest, worst);
+        different += worst > tolerance ? 1 : 0;
+    }
+    return double(different) / double(a.pixels.size() / 4);
 }
 
 SampleShot TakeSampleShot(const std::string& writerOptions, const std::string& playerOptions, int frames)

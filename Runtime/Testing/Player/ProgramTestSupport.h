@@ -53,6 +53,9 @@ struct ProgramPicture
 inline int ToByte(float value) { return int(value * 255.0f + 0.5f); }
 // Reads a PNG file; false when it is missing or does not decode.
 bool ReadProgramPicture(const std::string& path, ProgramPicture& picture);
+// The share of pixels whose colour channels differ by more than the tolerance, and the largest
+// difference of a channel; pictures of other sizes differ everywhere.
+double ShareOfDifferentPixels(const ProgramPicture& a, const ProgramPicture& b, int tolerance, int& largest);
 
 // A player run on a sample bundle and its last frame.
 struct SampleShot

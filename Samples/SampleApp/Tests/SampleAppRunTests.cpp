@@ -388,9 +388,39 @@ void ExpectTheScanHintAndTheMenuAgain(const std::string& folder)
     EXPECT_GT(text, 1500) << "the scan hint shows";
     EXPECT_GT(HeadingBrightness(again), 230) << "the back button returned to the menu";
 }
+
+// The run again through each device client: headless every frame advances the fixed step, so the
+// pictures owe nothing to timing and must be the device's own, pixel for pixel.
+void ExpectEachDeviceClientShowsTheSameSteps(const std::string& deviceFolder)
+{
+    const struct
+    {
+        const char* option;
+        const char* creation;
+    } clients[] = {{"-gfxclient forward", "GfxDevice: creating device client; threaded=0"},
+                   {"-gfxclient threaded", "GfxDevice: creating device client; threaded=1"}};
+    for (const auto& client : clients)
+    {
+        SCOPED_TRACE(client.option);
+        TemporaryFolder folder;
+        const ProgramRun run = RunProgram(AppRunCommand(folder.Path(), 0, ORLEN_SAMPLE_APP_PATH, client.option));
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(client.creation), std::string::npos) << run.output;
+        for (const SampleAppShot& shot : SampleAppShots())
+        {
+            ProgramPicture device, seen;
+            if (!ReadShot(deviceFolder, shot.name, device) || !ReadShot(folder.Path(), shot.name, seen))
+                continue;
+            int largest = 0;
+            const double share = ShareOfDifferentPixels(seen, device, 0, largest);
+            EXPECT_EQ(share, 0.0) << shot.name << ": " << share * 100 << " % of the pixels differ, by up to " << largest;
+        }
+    }
+}
 } // namespace
 
-// The whole run, once: its log, the kit's poses, the mix and the pictures.
+// The whole run, once: its log, the kit's poses, the mix and the pictures; then once through each
+// device client, whose pictures are the device's own.
 TEST(SampleAppRun, TheScriptedRunTracksThePosterDucksTheMusicAndShowsEachStep)
 {
     TemporaryFolder folder;
@@ -417,6 +447,9 @@ TEST(SampleAppRun, TheScriptedRunTracksThePosterDucksTheMusicAndShowsEachStep)
         {
             ExpectTheDragTurnedTheModel(folder.Path(), truth);
             ExpectTheScanHintAndTheMenuAgain(folder.Path());
+            // Instrumented, the pictures would be the same: the sanitizer build runs the clients
+            // in the player program's tests.
+            ExpectEachDeviceClientShowsTheSameSteps(folder.Path());
         }
     }
     if (kWholeRun)
