@@ -101,9 +101,30 @@ ProgramRun RunProgram(const std::string& command)
     return run;
 }
 
+namespace
+{
+std::string PlayerCommand(const std::string& arguments, bool leakCheck)
+{
+    return std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=") + (leakCheck ? "1" : "0") + "\" '" +
+           ORLEN_PLAYER_PROGRAM + "' " + arguments;
+}
+} // namespace
+
 std::string ShellPlayerCommand(const std::string& arguments)
 {
-    return std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '") + ORLEN_PLAYER_PROGRAM + "' " + arguments;
+    return PlayerCommand(arguments, false);
+}
+
+void ExpectEveryDeviceClientEndsWithoutALeak(const std::string& bundle, int frames)
+{
+    for (const char* client : {"", "-gfxclient forward", "-gfxclient threaded"})
+    {
+        SCOPED_TRACE(*client != '\0' ? client : "the device itself");
+        const ProgramRun run = RunProgram(PlayerCommand(std::string(client) + " -frames " + std::to_string(frames) + " -bundle '" + bundle + "'", true));
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("Player ran " + std::to_string(frames) + " frames\n"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("LeakSanitizer"), std::string::npos) << run.output;
+    }
 }
 
 namespace

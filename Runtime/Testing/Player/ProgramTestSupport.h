@@ -27,6 +27,16 @@ ProgramRun RunProgram(const std::string& command);
 // compiler state) goes with the process, which a leak check of the process would report. So it runs
 // without one; the engine's own tests check for leaks.
 std::string ShellPlayerCommand(const std::string& arguments);
+// Whether this build checks a program's leaks at its exit (LeakSanitizer, with AddressSanitizer).
+#if defined(ORLEN_ADDRESS_SANITIZER)
+inline constexpr bool kProgramsLeakChecked = true;
+#else
+inline constexpr bool kProgramsLeakChecked = false;
+#endif
+// Plays the frames of the bundle on the device itself and through each device client, each run
+// under the leak check: every run ends with status 0 after its frames, and nothing it allocated
+// (the graphics driver's objects among it) outlives its shutdown. Needs kProgramsLeakChecked.
+void ExpectEveryDeviceClientEndsWithoutALeak(const std::string& bundle, int frames);
 // Writes the sample bundle into the folder (OrlenSampleData), optionally without one manager, with
 // more of the program's options as they stand ("-assembly <file>", "-script <dll> <namespace> <class>").
 void WriteSampleBundleWithProgram(const std::string& folder, const std::string& omittedManager = std::string(),

@@ -463,6 +463,16 @@ TEST(SampleAppRun, TheScriptedRunTracksThePosterDucksTheMusicAndShowsEachStep)
     }
 }
 
+// The menu's first frames (its text, its buttons, the fading splash) on the device itself and
+// through each device client: nothing the run made, the driver's objects of a client's worker
+// among them, outlives its shutdown.
+TEST(SampleAppRun, AShortRunOfTheMenuOnEveryDeviceClientLeavesNothingForTheLeakCheck)
+{
+    if (!kProgramsLeakChecked)
+        GTEST_SKIP() << "this build checks no program's leaks at its exit";
+    ExpectEveryDeviceClientEndsWithoutALeak(ORLEN_SAMPLE_APP_PATH, 3);
+}
+
 // The same frames give the same sound and pictures; under a Hungarian system the menu keeps its
 // Hungarian labels, which other languages replace. The runs end a second into the AR scene: the
 // menu, the load, the first tracked frames and the music's start.
