@@ -117,12 +117,18 @@ std::string ShellPlayerCommand(const std::string& arguments)
 
 void ExpectEveryDeviceClientEndsWithoutALeak(const std::string& bundle, int frames)
 {
-    for (const char* client : {"", "-gfxclient forward", "-gfxclient threaded"})
+    const DeviceClientOption direct{"", nullptr};
+    for (const DeviceClientOption& client : {direct, kDeviceClientOptions[0], kDeviceClientOptions[1]})
     {
-        SCOPED_TRACE(*client != '\0' ? client : "the device itself");
-        const ProgramRun run = RunProgram(PlayerCommand(std::string(client) + " -frames " + std::to_string(frames) + " -bundle '" + bundle + "'", true));
+        SCOPED_TRACE(client.creation != nullptr ? client.option : "the device itself");
+        const ProgramRun run =
+            RunProgram(PlayerCommand(std::string(client.option) + " -frames " + std::to_string(frames) + " -bundle '" + bundle + "'", true));
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.output.find("Player ran " + std::to_string(frames) + " frames\n"), std::string::npos) << run.output;
+        if (client.creation != nullptr)
+        {
+            EXPECT_NE(run.output.find(client.creation), std::string::npos) << run.output;
+        }
         EXPECT_EQ(run.output.find("LeakSanitizer"), std::string::npos) << run.output;
     }
 }

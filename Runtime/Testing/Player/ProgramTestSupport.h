@@ -27,6 +27,15 @@ ProgramRun RunProgram(const std::string& command);
 // compiler state) goes with the process, which a leak check of the process would report. So it runs
 // without one; the engine's own tests check for leaks.
 std::string ShellPlayerCommand(const std::string& arguments);
+// The player's two device clients: the option that asks for one and what the player says as it
+// creates it.
+struct DeviceClientOption
+{
+    const char* option;
+    const char* creation;
+};
+inline constexpr DeviceClientOption kDeviceClientOptions[] = {{"-gfxclient forward", "GfxDevice: creating device client; threaded=0"},
+                                                              {"-gfxclient threaded", "GfxDevice: creating device client; threaded=1"}};
 // Whether this build checks a program's leaks at its exit (LeakSanitizer, with AddressSanitizer).
 #if defined(ORLEN_ADDRESS_SANITIZER)
 inline constexpr bool kProgramsLeakChecked = true;

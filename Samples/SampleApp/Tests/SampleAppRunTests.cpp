@@ -393,13 +393,7 @@ void ExpectTheScanHintAndTheMenuAgain(const std::string& folder)
 // pictures owe nothing to timing and must be the device's own, pixel for pixel.
 void ExpectEachDeviceClientShowsTheSameSteps(const std::string& deviceFolder)
 {
-    const struct
-    {
-        const char* option;
-        const char* creation;
-    } clients[] = {{"-gfxclient forward", "GfxDevice: creating device client; threaded=0"},
-                   {"-gfxclient threaded", "GfxDevice: creating device client; threaded=1"}};
-    for (const auto& client : clients)
+    for (const DeviceClientOption& client : kDeviceClientOptions)
     {
         SCOPED_TRACE(client.option);
         TemporaryFolder folder;

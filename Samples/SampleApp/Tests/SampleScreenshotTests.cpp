@@ -211,12 +211,7 @@ TEST_F(SampleScreenshot, ThroughADeviceClientThePictureIsTheSamePixelForPixel)
 {
     // The same frames forwarded by a client on the main thread and queued for its worker thread;
     // the shell's own GL work borrows the context from the worker.
-    const struct
-    {
-        const char* option;
-        const char* creation;
-    } clients[] = {{"-gfxclient forward", "GfxDevice: creating device client; threaded=0"}, {"-gfxclient threaded", "GfxDevice: creating device client; threaded=1"}};
-    for (const auto& client : clients)
+    for (const DeviceClientOption& client : kDeviceClientOptions)
     {
         SCOPED_TRACE(client.option);
         const SampleShot shot = TakeSampleShot(std::string(), client.option);
