@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -389,28 +391,44 @@ void ExpectTheScanHintAndTheMenuAgain(const std::string& folder)
     EXPECT_GT(HeadingBrightness(again), 230) << "the back button returned to the menu";
 }
 
-// The run again through each device client: headless every frame advances the fixed step, so the
-// pictures owe nothing to timing and must be the device's own, pixel for pixel.
-void ExpectEachDeviceClientShowsTheSameSteps(const std::string& deviceFolder)
+// The whole run through each device client, played beside the device's own, each into a folder
+// of its own. Headless every frame advances the fixed step, so the pictures owe nothing to timing
+// and must be the device's own, pixel for pixel.
+class DeviceClientRuns
 {
-    for (const DeviceClientOption& client : kDeviceClientOptions)
+public:
+    DeviceClientRuns()
     {
-        SCOPED_TRACE(client.option);
-        TemporaryFolder folder;
-        const ProgramRun run = RunProgram(AppRunCommand(folder.Path(), 0, ORLEN_SAMPLE_APP_PATH, client.option));
-        ASSERT_EQ(run.status, 0) << run.output;
-        EXPECT_NE(run.output.find(client.creation), std::string::npos) << run.output;
-        for (const SampleAppShot& shot : SampleAppShots())
+        for (size_t i = 0; i < std::size(kDeviceClientOptions); ++i)
+            m_Runs[i] = std::async(std::launch::async, RunProgram, AppRunCommand(m_Folders[i].Path(), 0, ORLEN_SAMPLE_APP_PATH,
+                                                                                   kDeviceClientOptions[i].option));
+    }
+
+    void ExpectTheDevicesPictures(const std::string& deviceFolder)
+    {
+        for (size_t i = 0; i < std::size(kDeviceClientOptions); ++i)
         {
-            ProgramPicture device, seen;
-            if (!ReadShot(deviceFolder, shot.name, device) || !ReadShot(folder.Path(), shot.name, seen))
-                continue;
-            int largest = 0;
-            const double share = ShareOfDifferentPixels(seen, device, 0, largest);
-            EXPECT_EQ(share, 0.0) << shot.name << ": " << share * 100 << " % of the pixels differ, by up to " << largest;
+            SCOPED_TRACE(kDeviceClientOptions[i].option);
+            const ProgramRun run = m_Runs[i].get();
+            EXPECT_EQ(run.status, 0) << run.output;
+            EXPECT_NE(run.output.find(kDeviceClientOptions[i].creation), std::string::npos) << run.output;
+            for (const SampleAppShot& shot : SampleAppShots())
+            {
+                ProgramPicture device, seen;
+                if (!ReadShot(deviceFolder, shot.name, device) || !ReadShot(m_Folders[i].Path(), shot.name, seen))
+                    continue;
+                int largest = 0;
+                const double share = ShareOfDifferentPixels(seen, device, 0, largest);
+                EXPECT_EQ(share, 0.0) << shot.name << ": " << share * 100 << " % of the pixels differ, by up to " << largest;
+            }
         }
     }
-}
+
+private:
+    // The folders outlive the runs: a run not waited for is waited for before its folder goes.
+    TemporaryFolder m_Folders[std::size(kDeviceClientOptions)];
+    std::future<ProgramRun> m_Runs[std::size(kDeviceClientOptions)];
+};
 } // namespace
 
 // The whole run, once: its log, the kit's poses, the mix and the pictures; then once through each
@@ -419,6 +437,11 @@ TEST(SampleAppRun, TheScriptedRunTracksThePosterDucksTheMusicAndShowsEachStep)
 {
     TemporaryFolder folder;
     const int frames = kWholeRun ? 0 : ShotFrame("content.png") + 1;
+    // Instrumented, the clients' pictures would be the same: the sanitizer build runs the clients
+    // under its leak check instead (below).
+    std::optional<DeviceClientRuns> clients;
+    if (kWholeRun)
+        clients.emplace();
     const ProgramRun run = RunProgram(AppRunCommand(folder.Path(), frames));
     ASSERT_EQ(run.status, 0) << run.output;
     for (const char* fault : {"Exception", "Error", "error:", "failed", "is missing", "Could not", "could not"})
@@ -441,9 +464,7 @@ TEST(SampleAppRun, TheScriptedRunTracksThePosterDucksTheMusicAndShowsEachStep)
         {
             ExpectTheDragTurnedTheModel(folder.Path(), truth);
             ExpectTheScanHintAndTheMenuAgain(folder.Path());
-            // Instrumented, the pictures would be the same: the sanitizer build runs the clients
-            // in the player program's tests.
-            ExpectEachDeviceClientShowsTheSameSteps(folder.Path());
+            clients->ExpectTheDevicesPictures(folder.Path());
         }
     }
     if (kWholeRun)
