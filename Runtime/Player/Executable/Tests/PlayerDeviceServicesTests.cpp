@@ -41,8 +41,8 @@ void RegisterNotingPluginOnce()
     RegisterRenderingPlugin(nullptr, plugin);
 }
 
-// Plug-ins stay registered for the process (another test's AR kit among them): the noted call
-// sits between the device's two steps, and only this one notes it.
+// Other plug-ins may be registered too (another test's AR kit): the noted call sits between the
+// device's two steps, and only this one notes it.
 void ExpectOneEventBetweenTheSteps(const std::string& noted)
 {
     const auto event = std::find(s_PluginLog.begin(), s_PluginLog.end(), noted);
@@ -92,7 +92,11 @@ TEST(PlayerPluginEvents, ThroughAForwardingOrThreadedClientBothKindsOfEventRunBe
     {
         SCOPED_TRACE(flags != 0 ? "threaded" : "forwarding");
         GfxDevice* client = CreateClientGfxDevice(kGfxRendererOpenGLES3x, flags);
-        ASSERT_NE(client, nullptr);
+        if (client == nullptr)
+        {
+            ADD_FAILURE() << "no client";
+            continue;
+        }
         SetGfxDevice(client);
         s_PluginLog.clear();
         GL_CUSTOM_IssuePluginEvent(103);
