@@ -121,6 +121,10 @@ public:
     // world-to-local computations of the calling thread so far: tests hold the reads of a chain's poses to a count
     // linear in its transforms.
     static uint64_t GetWorldPoseStepCount();
+    // Reads of a transform two or more levels deep made on a thread other than the main one, over
+    // the process: each walks the whole chain, so tests hold jobs, which are given the poses they
+    // need, to none.
+    static uint64_t GetDeepPoseReadsOffMainThread();
 
     // --- Matrices. Only GetLocalToWorldMatrix uses (and fills) the per-transform cache.
     TransformType GetLocalMatrix(Matrix4x4f& out) const;

@@ -30,6 +30,8 @@ namespace
 std::atomic<uint64_t> s_WorldPoseChanges{1};
 // Per thread, as reads walk on every thread: no counter is shared between threads.
 thread_local uint64_t t_WorldPoseSteps = 0;
+// Shared, but counted only where a read walks off the main thread, which jobs are meant not to do.
+std::atomic<uint64_t> s_DeepReadsOffMainThread{0};
 
 bool KeepsWorldPoses()
 {
@@ -40,6 +42,11 @@ bool KeepsWorldPoses()
 uint64_t Transform::GetWorldPoseStepCount()
 {
     return t_WorldPoseSteps;
+}
+
+uint64_t Transform::GetDeepPoseReadsOffMainThread()
+{
+    return s_DeepReadsOffMainThread.load(std::memory_order_relaxed);
 }
 
 void Transform::WorldPosesChanged()
@@ -98,8 +105,13 @@ const Transform::KeptWorldPose& Transform::UpdateKeptWorldPose() const
 const Transform* Transform::FatherWithKeptPose() const
 {
     // A root or its child walks one step at most; it keeps nothing for its own reads.
-    if (m_Father == nullptr || m_Father->m_Father == nullptr || !KeepsWorldPoses())
+    if (m_Father == nullptr || m_Father->m_Father == nullptr)
         return nullptr;
+    if (!KeepsWorldPoses())
+    {
+        s_DeepReadsOffMainThread.fetch_add(1, std::memory_order_relaxed);
+        return nullptr;
+    }
     m_Father->UpdateKeptWorldPose();
     ++t_WorldPoseSteps;
     return m_Father;
