@@ -241,6 +241,50 @@ TEST(PlayerShellProgram, RunsAsTheShellsProgramAndWritesTheLastPresentedFrame)
     }
 }
 
+// Every name given for a frame, the last frame's picture among them, is written from that frame's
+// one read-back, however the device is driven, and the run ends; a frame the shell renders without
+// presenting it (the first, into the view's new surface) gets no file, rather than a later frame's
+// picture under its name.
+TEST(PlayerShellProgram, EveryNameGivenForAFrameIsWrittenFromItsOneReadBackAndTheRunEnds)
+{
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path());
+    const struct
+    {
+        const char* options;
+        const char* environment;
+    } clients[] = {{"", ""}, {"-gfxclient threaded", ""}, {"-window -fixedstep", "SDL_VIDEODRIVER=offscreen"}};
+    ProgramWatch watch;
+    watch.deadlineSeconds = 300; // a hang fails here instead of hanging the suite
+    for (const auto& client : clients)
+    {
+        SCOPED_TRACE(*client.options != '\0' ? client.options : "the device itself");
+        const TemporaryFolder shots("shots");
+        const std::string last = shots.Join("last.png");
+        const ProgramRun run = RunProgram(std::string(client.environment) + " " +
+                                              ShellPlayerCommand(std::string(client.options) + " -frames 3 -bundle '" + folder.Path() +
+                                                                 "' -screenshot '" + last + "' -screenshots '" + shots.Path() +
+                                                                 "' -screenshotframes 1:first.png,2:a.png,2:b.png,3:c.png"),
+                                          watch);
+        ASSERT_FALSE(run.outlivedDeadline) << run.output;
+        ASSERT_EQ(run.status, 0) << run.output;
+        for (const char* line : {"Frame 2 written to a.png", "Frame 2 written to b.png", "Frame 3 written to c.png"})
+        {
+            std::string expected = line;
+            expected.insert(expected.rfind(' ') + 1, shots.Path() + "/");
+            EXPECT_NE(run.output.find(expected + "\n"), std::string::npos) << expected << "\n" << run.output;
+        }
+        EXPECT_NE(run.output.find("Last frame written to " + last + "\n"), std::string::npos) << run.output;
+        ProgramPicture picture;
+        ASSERT_TRUE(ReadProgramPicture(shots.Join("a.png"), picture));
+        EXPECT_EQ(ReadFileDirectly(shots.Join("b.png")), ReadFileDirectly(shots.Join("a.png")));
+        EXPECT_EQ(ReadFileDirectly(shots.Join("c.png")), ReadFileDirectly(last));
+        ASSERT_TRUE(ReadProgramPicture(last, picture));
+        EXPECT_NE(run.output.find("No frame was written to " + shots.Join("first.png") + "\n"), std::string::npos) << run.output;
+        EXPECT_FALSE(PathExistsDirectly(shots.Join("first.png")));
+    }
+}
+
 TEST(PlayerShellProgram, ABundleWithoutMainDataEndsWithStatusOne)
 {
     TemporaryFolder folder;
