@@ -58,6 +58,14 @@ std::string MaskThreadIDs(const std::string& output)
     return std::regex_replace(output, threadLine, "  Thread -> id: X -> ");
 }
 
+int Occurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 ProgramRun RunProgram(const std::string& command, const ProgramWatch& watch)
 {
     // As popen would, but waited for with its resource use: a test may hold a run's memory to a bound.

@@ -30,6 +30,8 @@ struct ProgramWatch
 std::string PlayerStartupOutput();
 // The output with every GI worker thread's identifier replaced by "X".
 std::string MaskThreadIDs(const std::string& output);
+// How many times the part is in the text (overlapping ones too).
+int Occurrences(const std::string& text, const std::string& part);
 
 // Runs the command through the shell and waits for it, as the watch asks.
 ProgramRun RunProgram(const std::string& command, const ProgramWatch& watch = ProgramWatch());

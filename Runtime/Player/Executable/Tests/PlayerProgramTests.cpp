@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <filesystem>
 #include <utility>
 #include <string>
 #include <vector>
@@ -282,6 +283,55 @@ TEST(PlayerShellProgram, EveryNameGivenForAFrameIsWrittenFromItsOneReadBackAndTh
         ASSERT_TRUE(ReadProgramPicture(last, picture));
         EXPECT_NE(run.output.find("No frame was written to " + shots.Join("first.png") + "\n"), std::string::npos) << run.output;
         EXPECT_FALSE(PathExistsDirectly(shots.Join("first.png")));
+    }
+}
+
+// A damaged bundle and a new user's home as the user sees them: each fault is said once, naming
+// the file and what is wrong with it, however many frames meet it, and the run plays to its end.
+TEST(PlayerShellProgram, ADamagedBundleOrAHomeWithoutConfigIsSaidOnceAndTheRunEnds)
+{
+    const struct
+    {
+        const char* label;
+        const char* writerOptions;
+        const char* damaged; // the data file replaced: by a folder, or by an empty file
+        bool byFolder;
+        const char* playerOptions;
+        const char* said; // the message, after the bundle's data folder
+        bool looksForConfig; // the sound's search passes the user's config folder
+    } cases[] = {
+        {"the built-in resources a folder", "", "orlen default resources", true, "", "': it is a folder.", false},
+        {"a level's assets cut to nothing", "", "sharedassets1.assets", false, "-level 1", "': it is shorter than the 20-byte header.", false},
+        {"a home without .config", "-audio", nullptr, false, "", nullptr, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        TemporaryFolder folder;
+        WriteSampleBundleWithProgram(folder.Path(), std::string(), c.writerOptions);
+        const std::string data = folder.Join("Data/");
+        if (c.damaged != nullptr)
+        {
+            std::filesystem::remove(data + c.damaged);
+            if (c.byFolder)
+                std::filesystem::create_directory(data + c.damaged);
+            else
+                WriteFileDirectly(data + c.damaged, "");
+        }
+        const TemporaryFolder home("home");
+        const ProgramRun run = RunProgram("HOME='" + home.Path() + "' " +
+                                          ShellPlayerCommand(std::string(c.playerOptions) + " -frames 10 -bundle '" + folder.Path() +
+                                                             "' -screenshot '" + folder.Join("last.png") + "'"));
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("Player ran 10 frames\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("Last frame written to "), std::string::npos) << run.output;
+        if (c.said != nullptr)
+            EXPECT_EQ(Occurrences(run.output, "Invalid serialized file '" + data + c.damaged + c.said + "\n"), 1) << run.output;
+        EXPECT_LE(Occurrences(run.output, "could not be loaded from the resource file!"), 1) << run.output;
+        // Every run's home lacks ".config": the player makes it with its own folder, once.
+        const std::string config = home.Join(".config/orlen3d");
+        EXPECT_EQ(Occurrences(run.output, "Creating user config folder: " + config + "\n"), c.looksForConfig ? 1 : 0) << run.output;
+        EXPECT_EQ(std::filesystem::is_directory(config), c.looksForConfig) << config;
     }
 }
 
