@@ -240,7 +240,11 @@ void PlayerShellEngine::RequestScreenshotsOfNextFrame()
     for (const PlayerScreenshot& screenshot : m_Options.screenshots)
         if (screenshot.frame == frame)
             paths.push_back(screenshot.path);
-    if (!m_Options.screenshotPath.empty() && m_Options.frames >= 0 && frame == m_Options.frames)
+    // The last frame's picture is the last presented one's: asked for again while its frame went
+    // unpresented (the shell's first, with one frame to play).
+    m_LastFrameShotAsked = !m_Options.screenshotPath.empty() &&
+                           ((m_Options.frames >= 0 && frame == m_Options.frames) || m_LastFrameShotWaiting);
+    if (m_LastFrameShotAsked)
     {
         paths.push_back(m_Options.screenshotPath);
         m_ScreenshotRequested = true;
@@ -269,6 +273,7 @@ void PlayerShellEngine::WithdrawScreenshotNotTaken()
         m_Device->FinishRendering();
     // A frame the shell rendered without presenting it (into a new surface) leaves the request
     // behind: a later frame would take it and show itself under this frame's names.
+    m_LastFrameShotWaiting = m_LastFrameShotAsked && IsScreenshotPending();
     if (IsScreenshotPending())
         RequestScreenshot(nullptr, 0);
 }

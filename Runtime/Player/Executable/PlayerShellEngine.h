@@ -121,7 +121,10 @@ private:
     int m_Frames = 0;
     int m_DisplayListCount = 0;
     FixedStepClock m_Clock;
-    // The frame just played placed a screenshot request.
+    // The frame just played placed a screenshot request, with the last frame's picture in it.
     bool m_ScreenshotAskedOfThisFrame = false;
+    bool m_LastFrameShotAsked = false;
+    // The last frame's picture was asked for and that frame not presented: the next one is asked.
+    bool m_LastFrameShotWaiting = false;
 };
 

@@ -245,7 +245,7 @@ TEST(PlayerShellProgram, RunsAsTheShellsProgramAndWritesTheLastPresentedFrame)
 // Every name given for a frame, the last frame's picture among them, is written from that frame's
 // one read-back, however the device is driven, and the run ends; a frame the shell renders without
 // presenting it (the first, into the view's new surface) gets no file, rather than a later frame's
-// picture under its name.
+// picture under its name, while the last frame's picture is the last presented one's.
 TEST(PlayerShellProgram, EveryNameGivenForAFrameIsWrittenFromItsOneReadBackAndTheRunEnds)
 {
     TemporaryFolder folder;
@@ -283,6 +283,16 @@ TEST(PlayerShellProgram, EveryNameGivenForAFrameIsWrittenFromItsOneReadBackAndTh
         ASSERT_TRUE(ReadProgramPicture(last, picture));
         EXPECT_NE(run.output.find("No frame was written to " + shots.Join("first.png") + "\n"), std::string::npos) << run.output;
         EXPECT_FALSE(PathExistsDirectly(shots.Join("first.png")));
+
+        // With one frame to play, the last presented frame is the one the shell draws after it.
+        const std::string only = shots.Join("only.png");
+        const ProgramRun single = RunProgram(std::string(client.environment) + " " +
+                                                 ShellPlayerCommand(std::string(client.options) + " -frames 1 -bundle '" + folder.Path() +
+                                                                    "' -screenshot '" + only + "'"),
+                                             watch);
+        ASSERT_EQ(single.status, 0) << single.output;
+        EXPECT_NE(single.output.find("Last frame written to " + only + "\n"), std::string::npos) << single.output;
+        EXPECT_TRUE(ReadProgramPicture(only, picture)) << single.output;
     }
 }
 
