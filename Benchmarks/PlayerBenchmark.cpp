@@ -385,9 +385,15 @@ void NoteShapesWithoutRows(const std::filesystem::path& folder)
     std::fclose(names);
 }
 
+// A sweep row's name in its figures: the shape's, with the frames when the row plays its own count.
+std::string SweepRowName(const SweepShape& shape)
+{
+    return std::string(shape.name) + (shape.frames != kSweepFrames ? ", " + std::to_string(shape.frames) + " frames" : "");
+}
+
 // The sweep's row at the size given as the benchmark's argument: the app written with the shape
-// (both of the row's sizes at once, when first asked for), its scene loaded, played for
-// kSweepFrames and quit; or the intact app's same scene over as many frames.
+// (both of the row's sizes at once, when first asked for), its scene loaded, played for the row's
+// frames and quit; or the intact app's same scene over as many frames.
 void MeasureSweepShape(benchmark::State& state, const SweepShape& shape, bool intact)
 {
     ScalingBundles& bundles = GetScalingBundles();
@@ -411,7 +417,7 @@ void MeasureSweepShape(benchmark::State& state, const SweepShape& shape, bool in
         return;
     }
     const std::string log = (bundles.Folder() / (std::string(intact ? "Sweep-intact" : "Sweep-shape") + ".log")).string();
-    std::vector<std::string> arguments = {ORLEN_PLAYER_PATH, "-bundle", bundle, "-frames", std::to_string(kSweepFrames)};
+    std::vector<std::string> arguments = {ORLEN_PLAYER_PATH, "-bundle", bundle, "-frames", std::to_string(shape.frames)};
     if (!shape.menu)
         arguments.insert(arguments.end(), {"-level", "1"});
     for (auto _ : state)
@@ -427,10 +433,10 @@ void MeasureSweepShape(benchmark::State& state, const SweepShape& shape, bool in
     }
     // The larger size runs last, each of its repetitions a call.
     static std::map<std::string, int> s_LargerRuns;
-    if (!intact && size != shape.size && ++s_LargerRuns[shape.name] >= shape.repetitions)
+    if (!intact && size != shape.size && ++s_LargerRuns[SweepRowName(shape)] >= shape.repetitions)
     {
         bundles.Forget(folders);
-        s_LargerRuns.erase(shape.name);
+        s_LargerRuns.erase(SweepRowName(shape));
     }
 }
 
@@ -543,7 +549,7 @@ const bool s_Registered = [] {
     for (const SweepShape& shape : kSweepShapes)
         for (bool intact : {false, true})
         {
-            const std::string figure = std::string("LoadAndQuitSweep/") + shape.name +
+            const std::string figure = "LoadAndQuitSweep/" + SweepRowName(shape) +
                                        (intact ? (shape.menu ? "/Floor:the intact menu" : "/Floor:the intact AR scene") : "/Orlen");
             benchmark::RegisterBenchmark(figure.c_str(), [&shape, intact](benchmark::State& state) { MeasureSweepShape(state, shape, intact); })
                 ->Arg(shape.size)

@@ -3,7 +3,8 @@
 // the sample app with "-shape <name> <size>" (Samples/SampleApp/SampleAppShapes.h), at n and 2n,
 // loaded, played for kSweepFrames and quit, against the intact app's same scene over as many
 // frames. n is a size where the code the sweep was set up on took seconds at 2n, not minutes; the
-// rows far inside the goal (RatioReporter.h) run once, those near it or past it three times.
+// rows far inside the goal (RatioReporter.h) run once, those near it or past it three times. A row
+// whose cost is a frame's plays more frames, named in its figure, so that the cost weighs.
 
 inline constexpr int kSweepFrames = 20;
 
@@ -13,6 +14,7 @@ struct SweepShape
     int size;         // n
     bool menu;        // below the menu's canvas, else below the AR scene's content
     int repetitions;
+    int frames = kSweepFrames;
 };
 
 inline constexpr SweepShape kSweepShapes[] = {
@@ -79,4 +81,11 @@ inline constexpr SweepShape kSweepShapes[] = {
     {"siblings:RectTransform", 20000, false, 1},
     {"chain:CanvasGroup", 10000, false, 1},
     {"siblings:CanvasGroup", 20000, false, 1},
+    // The world matrices of renderers on every level of a chain below moving content, made at load
+    // and again every frame, and the lights' culling every frame.
+    {"chain:MeshRenderer", 20000, false, 1, 30},
+    {"chain:SkinnedMeshRenderer", 20000, false, 1, 30},
+    {"chain:SpriteRenderer", 20000, false, 1, 30},
+    {"chain:ParticleSystem", 20000, false, 1, 30},
+    {"chain:Light", 4000, false, 1, 30},
 };

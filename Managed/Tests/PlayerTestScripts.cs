@@ -70,6 +70,21 @@ namespace OrlenTests
         }
     }
 
+    // Never returns from its second update, as a script caught in a loop would not.
+    public class PlayerHangScript : MonoBehaviour
+    {
+        int m_Updates;
+
+        void Update()
+        {
+            if (++m_Updates < 2)
+                return;
+            Debug.Log("PlayerHangScript hangs");
+            while (true)
+                System.Threading.Thread.Sleep(10);
+        }
+    }
+
     // A texture only a coroutine's local holds survives unloading, and goes once the local lets go.
     public class PlayerUnloadScript : MonoBehaviour
     {

@@ -1,6 +1,7 @@
 #include "Platform/Shell/Application.h"
 #include "Platform/Shell/DeviceInformation.h"
 #include "Platform/Shell/Screen.h"
+#include <unistd.h>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -23,9 +24,31 @@ std::map<std::string, Application::DelegateFactory>& DelegateClasses()
     return classes;
 }
 
-volatile std::sig_atomic_t g_EndRequested = 0;
+// The signal that asked the application to end; 0 while none has.
+volatile std::sig_atomic_t g_EndSignal = 0;
 
-void RequestApplicationEnd(int) { g_EndRequested = 1; }
+// The orderly end a signal asks for (the main loop's pass in progress, then the termination) has
+// this long; a pass that never returns must not keep the process from ending.
+constexpr unsigned kEndGraceSeconds = 5;
+
+// Every call here is async-signal-safe.
+void EndProcessBySignal(int signal)
+{
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void EndAfterGrace(int) { EndProcessBySignal(g_EndSignal); }
+
+// The first signal asks the main loop to end and starts the grace period; a second one, or the
+// period's end, ends the process by the signal's default action.
+void RequestApplicationEnd(int signal)
+{
+    if (g_EndSignal != 0)
+        EndProcessBySignal(signal);
+    g_EndSignal = signal;
+    alarm(kEndGraceSeconds);
+}
 }
 
 Application& Application::Shared()
@@ -146,7 +169,8 @@ int ApplicationMain(int argc, char** argv, const std::string& delegateClassName)
     Application& application = Application::Shared();
     application.SetDelegate(std::move(delegate));
 
-    g_EndRequested = 0;
+    g_EndSignal = 0;
+    std::signal(SIGALRM, EndAfterGrace);
     std::signal(SIGTERM, RequestApplicationEnd);
     std::signal(SIGINT, RequestApplicationEnd);
 
@@ -154,8 +178,10 @@ int ApplicationMain(int argc, char** argv, const std::string& delegateClassName)
     RunLoop& loop = RunLoop::Main();
     loop.Post([&application] { application.BecomeActive(); });
     // Before each pass the desktop window's events (when there is one) are handled; closing it ends the app.
-    loop.Run(GetMainDisplayClock(), [] { return PumpWindowLayerEvents() || g_EndRequested != 0; });
+    loop.Run(GetMainDisplayClock(), [] { return PumpWindowLayerEvents() || g_EndSignal != 0; });
     application.Terminate();
+    // Ended in time: the grace period asked for by a signal no longer runs.
+    alarm(0);
     return 0;
 }
 }

@@ -104,7 +104,9 @@ private:
 
 // The application main loop: makes the delegate of the named class, launches, becomes active on
 // the first pass and runs the main run loop with the main display clock until the loop is stopped
-// or the process is asked to end (SIGTERM, SIGINT), which terminates the application. Returns 0,
-// or 1 with a line on standard error when no delegate class has the name.
+// or the process is asked to end (SIGTERM, SIGINT), which terminates the application. Asked by a
+// signal, the end has five seconds: past them (a frame that never returns, a shutdown that hangs),
+// or at a second signal, the signal's default action ends the process. Returns 0, or 1 with a line
+// on standard error when no delegate class has the name.
 int ApplicationMain(int argc, char** argv, const std::string& delegateClassName);
 }

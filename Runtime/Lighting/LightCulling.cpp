@@ -25,6 +25,7 @@ struct LightCullingJobData
     ShadowCullData cullData;
     Light* const* lights = nullptr;
     const Vector4f* spheres = nullptr;
+    const Matrix4x4f* lightToWorld = nullptr;
     LightCullingOutput* output = nullptr;
     BlockRange ranges[kLightCullMaxRanges];
     int rangeCount = 0;
@@ -90,7 +91,7 @@ void CullLocalLightsJob(void* userData, unsigned rangeIndex)
             const Light& light = *data.lights[i];
             LightScreenRect& rect = data.output->rects[i];
             if (light.GetType() == kLightSpot || light.GetType() == kLightPoint)
-                rect.valid = ComputeLightScreenRect(data.cullData, light, LightToWorldNoScale(light), rect) ? 1 : 0;
+                rect.valid = ComputeLightScreenRect(data.cullData, light, data.lightToWorld[i], rect) ? 1 : 0;
         }
         else if (d < 2.0f * r)
         {
@@ -247,6 +248,7 @@ void CollectActiveLights(CollectedLights& out, const ShadowCullData& cullData)
             out.local.push_back(&light);
             out.spheres.push_back(Vector4f(light.GetWorldPosition(), radius));
             out.shadowFlags.push_back(light.GetShadows().m_Type != kLightShadowsNone ? 1 : 0);
+            out.lightToWorld.push_back(LightToWorldNoScale(light));
             break;
         }
         default:
@@ -401,6 +403,7 @@ void ScheduleLightCullingJobsInRanges(JobGroupHandle& handle, int rangeCount, co
     data->cullData = cullData;
     data->lights = lights.local.data();
     data->spheres = lights.spheres.data();
+    data->lightToWorld = lights.lightToWorld.data();
     data->output = &output;
     data->visible.resize_uninitialized(static_cast<uint64_t>(n));
     data->fading.resize_uninitialized(static_cast<uint64_t>(n));
@@ -450,7 +453,7 @@ void BuildLocalVisibleLights(const ShadowCullData& cullData, const CollectedLigh
             }
             if (!(rect.width > 1e-5f && rect.height > 1e-5f))
                 continue;
-            FillVisibleLight(viewPlane, cullData, light, LightToWorldNoScale(light), lights.spheres[index], true, index,
+            FillVisibleLight(viewPlane, cullData, light, lights.lightToWorld[index], lights.spheres[index], true, index,
                              results.visibleLights.push_back(VisibleLight()), rect, 1.0f);
             ++onScreen;
         }
@@ -465,7 +468,7 @@ void BuildLocalVisibleLights(const ShadowCullData& cullData, const CollectedLigh
             Light& light = *lights.local[index];
             if (light.GetType() != types[pass])
                 continue;
-            FillVisibleLight(viewPlane, cullData, light, LightToWorldNoScale(light), lights.spheres[index], false, index,
+            FillVisibleLight(viewPlane, cullData, light, lights.lightToWorld[index], lights.spheres[index], false, index,
                              results.visibleLights.push_back(VisibleLight()), noRect, output.fades[k]);
             ++offScreen;
         }
@@ -488,6 +491,7 @@ void CullLights(const CullingParameters& parameters, const ShadowCullData& cullD
     lights.local.reserve(static_cast<uint64_t>(listed));
     lights.spheres.reserve(static_cast<uint64_t>(listed));
     lights.shadowFlags.reserve(static_cast<uint64_t>(listed));
+    lights.lightToWorld.reserve(static_cast<uint64_t>(listed));
     CollectActiveLights(lights, cullData);
     results.lightSpheres.assign(lights.spheres.begin(), lights.spheres.end());
     results.visibleLights.resize_uninitialized(0);

@@ -43,13 +43,16 @@ struct LightCullingOutput
 };
 
 // The lights of one camera's cull (label TempAlloc): directional ones, and spot and point ones with
-// a bounding sphere (centre, radius) and whether they may cast shadows.
+// a bounding sphere (centre, radius), whether they may cast shadows and their world matrix without
+// scale. The matrices are read on the thread that collects, so the culling jobs read no transform:
+// a read on a worker would walk the light's whole chain, for each light.
 struct CollectedLights
 {
     dynamic_array<Light*> directional{kMemTempAlloc};
     dynamic_array<Light*> local{kMemTempAlloc};
     dynamic_array<Vector4f> spheres{kMemTempAlloc};
     dynamic_array<uint8_t> shadowFlags{kMemTempAlloc};
+    dynamic_array<Matrix4x4f> lightToWorld{kMemTempAlloc};
 };
 
 bool IsLightVisibleToCamera(const Light& light, uint32_t cullingMask);
@@ -67,7 +70,8 @@ bool ComputeLightScreenRect(const ShadowCullData& cullData, const Light& light, 
 
 // Schedules one CullLocalLightsJob per range of the local lights and their combine step into
 // `handle`; nothing when there are none. The planes are the camera's culling planes. The
-// output, the lights and the spheres must stay put until the handle has been waited on.
+// output and the collected lights (their spheres and matrices) must stay put until the handle has
+// been waited on; the jobs read the lights' fields but no transform.
 void ScheduleLightCullingJobs(JobGroupHandle& handle, const CullingParameters& parameters, const CollectedLights& lights,
                               const ShadowCullData& cullData, LightCullingOutput& output);
 // The same with a chosen number of ranges (≥ 1).

@@ -131,7 +131,9 @@ void ComputeSpotShadowMatrices(ShadowMapJobHeader& job)
 {
     const Light& light = *job.visibleLight->light;
     job.spotView.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
-    job.spotView *= LightTransformOf(*job.visibleLight).GetWorldToLocalMatrixNoScale();
+    Matrix4x4f worldToLight;
+    worldToLight.SetTRInverse(job.lightPosition, job.lightRotation);
+    job.spotView *= worldToLight;
     job.spotProjection.SetPerspectiveCotan(light.GetSpotCotangent(), job.range * 0.04f, job.range);
     job.worldToShadow[0] = ShadowClipToTextureMatrix() * job.spotProjection * job.spotView;
 }
@@ -256,6 +258,10 @@ ShadowMapJobHeader* CreateShadowMapJob(const CullResults& results, const Visible
     ShadowMapJobHeader* job = ORLEN_NEW(ShadowMapJobHeader, kMemTempJobAlloc)(results, light, casterBounds);
     job->resolutionShift = 3 - light.light->GetShadowResolution();
     job->lightType = light.lightType;
+    // The light's pose is read here, from the kept poses: on the worker the read would walk the
+    // light's whole chain, for each shadowed light.
+    LightTransformOf(light).GetPositionAndRotation(job->lightPosition, job->lightRotation);
+    job->lightDirection = RotateVectorByQuat(job->lightRotation, Vector3f(0.0f, 0.0f, 1.0f));
     SetSplits(*job);
 
     // The casters the light's culling kept, and what any listener of the culling results removes.
@@ -295,10 +301,6 @@ void ComputeShadowMapJob(ShadowMapJobHeader* job)
 {
     const VisibleLight& visible = *job->visibleLight;
     const Light& light = *visible.light;
-    const Transform& transform = LightTransformOf(visible);
-    job->lightPosition = transform.GetPosition();
-    job->lightRotation = transform.GetRotation();
-    job->lightDirection = RotateVectorByQuat(job->lightRotation, Vector3f(0.0f, 0.0f, 1.0f));
     job->lightType = light.GetType();
     job->range = light.GetRange();
     const ShadowSettings& shadows = light.GetShadows();

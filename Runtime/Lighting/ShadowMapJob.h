@@ -66,8 +66,8 @@ struct ShadowCascade
 };
 
 // What one shadowed light's shadow map needs for one camera render, snapshot on the main thread
-// (the camera's culling data, the light, its casters' renderers and materials) and finished on a
-// worker (caster lists, the light's matrices). Reference counted: the creator holds one
+// (the camera's culling data, the light and its world pose, its casters' renderers and materials)
+// and finished on a worker (caster lists, the light's matrices), which reads no transform. Reference counted: the creator holds one
 // reference; the last release destroys it.
 class ShadowMapJobHeader : public ThreadSharedObject
 {
@@ -120,7 +120,7 @@ ShadowMapJobHeader* CreateShadowMapJob(const CullResults& results, const Visible
 // point light's matrices.
 void ComputeShadowMapJob(ShadowMapJobHeader* job);
 // A spot light's view, projection and world-to-shadow matrix, and a point light's six cube faces,
-// from the job's light position, range and Transform (the worker's last step).
+// from the job's light position, rotation and range (the worker's last step).
 void ComputeSpotShadowMatrices(ShadowMapJobHeader& job);
 void ComputePointShadowMatrices(ShadowMapJobHeader& job);
 // Drops one reference of the job (waiting for its worker part when this is the last).

@@ -2,6 +2,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <dirent.h>
 #include <optional>
 #include <pwd.h>
@@ -20,6 +22,40 @@
 namespace
 {
 std::string g_PosixApplicationPath;
+std::mutex g_UserConfigLock;
+// The user config folder whose making failed, said once.
+std::string g_UserConfigFailedPath;
+
+bool IsFolder(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Makes each missing folder of the relative path below the existing base, in order, with the mode;
+// false, with errno set, at the first one that is not a folder and cannot be made.
+bool MakeFoldersBelow(const std::string& base, const std::string& relative, mode_t mode)
+{
+    std::string path = base;
+    size_t start = 0;
+    while (start < relative.size())
+    {
+        const size_t slash = relative.find('/', start);
+        const size_t end = slash == std::string::npos ? relative.size() : slash;
+        path = AppendPathName(path, relative.substr(start, end - start));
+        start = end + 1;
+        if (mkdir(path.c_str(), mode) == 0)
+            continue;
+        if (errno != EEXIST)
+            return false;
+        if (!IsFolder(path))
+        {
+            errno = ENOTDIR;
+            return false;
+        }
+    }
+    return true;
+}
 
 FILE* StreamOf(FileEntry* entry)
 {
@@ -111,6 +147,14 @@ bool LocalFileSystemPosix::Open(FileEntry* entry, uint32_t mode, uint32_t flags)
     FILE* stream = fopen(entry->path, kModeStrings[mode]);
     if (stream == nullptr && mode == kFileOpenReadWrite)
         stream = fopen(entry->path, "w+b");
+    // A folder opens for reading here, and every read of it then fails: it is no file to open.
+    struct stat info;
+    if (stream != nullptr && fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode))
+    {
+        fclose(stream);
+        stream = nullptr;
+        errno = EISDIR;
+    }
     if (stream != nullptr && mode == kFileOpenAppend)
         fseeko(stream, 0, SEEK_END);
     entry->handle = stream;
@@ -462,12 +506,20 @@ std::string LocalFileSystemPosix::GetUserConfigPath()
     const char* home = std::getenv("HOME");
     if (home == nullptr || home[0] == '\0')
         return std::string();
-    const std::string config = AppendPathName(home, ".config/orlen3d");
-    struct stat info;
-    if (stat(config.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    constexpr const char* kConfigBelowHome = ".config/orlen3d";
+    const std::string config = AppendPathName(home, kConfigBelowHome);
+    if (IsFolder(config))
+        return config;
+    // Asked for from several threads and many times a run: made, or its failure said, once.
+    std::lock_guard<std::mutex> lock(g_UserConfigLock);
+    if (IsFolder(config) || g_UserConfigFailedPath == config)
+        return config;
+    PrintfConsole("Creating user config folder: %s\n", config.c_str());
+    // A new user's home may lack ".config" too; the home itself is not ours to make.
+    if (!MakeFoldersBelow(home, kConfigBelowHome, 0700))
     {
-        PrintfConsole("Creating user config folder: %s\n", config.c_str());
-        mkdir(config.c_str(), 0700);
+        PrintfConsole("Could not create user config folder %s: %s\n", config.c_str(), std::strerror(errno));
+        g_UserConfigFailedPath = config;
     }
     return config;
 }

@@ -3,8 +3,9 @@
 #include "Runtime/Files/FileSystem/FileSystemHandler.h"
 
 // The local handler over the POSIX file calls. An open entry holds a stdio stream as its handle.
-// It keeps no state but the home folder, taken once, and may be used from any thread; concurrent
-// access to one file is left to the operating system.
+// It keeps no state but the home folder, taken once (and, process-wide, a user config folder it
+// could not make), and may be used from any thread; concurrent access to one file is left to the
+// operating system. A folder does not open as a file.
 class LocalFileSystemPosix : public LocalFileSystemHandler
 {
 public:

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Utilities/InitCleanup.h"
@@ -40,6 +41,16 @@ bool BuiltinEntryLess(const BuiltinResourceEntry& entry, const char* name, int c
 {
     const int order = std::strcmp(entry.name, name);
     return order != 0 ? order < 0 : entry.classID < classID;
+}
+
+// The row of exactly this name and class ID, or null; the rows are sorted by BuiltinEntryLess.
+template <class Entries>
+auto* FindBuiltinEntry(Entries& entries, int classID, const char* name)
+{
+    const auto found = std::lower_bound(entries.begin(), entries.end(), name, [classID](const BuiltinResourceEntry& entry, const char* key) {
+        return BuiltinEntryLess(entry, key, classID);
+    });
+    return found == entries.end() || found->classID != classID || std::strcmp(found->name, name) != 0 ? nullptr : &*found;
 }
 
 // Asked for before every resource is available (the splash and the UI defaults).
@@ -80,23 +91,22 @@ void BuiltinResourceManager::RegisterResource(int64_t localID, const char* name,
 
 int BuiltinResourceManager::GetResourceInstanceID(int classID, const char* name) const
 {
-    const auto found = std::lower_bound(m_Entries.begin(), m_Entries.end(), name,
-                                        [classID](const BuiltinResourceEntry& entry, const char* key) {
-                                            return BuiltinEntryLess(entry, key, classID);
-                                        });
-    if (found == m_Entries.end() || found->classID != classID || std::strcmp(found->name, name) != 0)
-        return 0;
-    return found->instanceID;
+    const BuiltinResourceEntry* entry = FindBuiltinEntry(m_Entries, classID, name);
+    return entry != nullptr ? entry->instanceID : 0;
 }
 
 Object* BuiltinResourceManager::GetResource(int classID, const char* name)
 {
     if (!m_AllResourcesAvailable && !IsBuiltinResourceAvailableEarly(name))
         return nullptr;
-    Object* object = ResolveInstanceIDToObject(GetResourceInstanceID(classID, name));
+    BuiltinResourceEntry* entry = FindBuiltinEntry(m_Entries, classID, name);
+    Object* object = ResolveInstanceIDToObject(entry != nullptr ? entry->instanceID : 0);
     if (object != nullptr && IsDerivedFromClassID(object->GetClassID(), classID))
         return object;
-    ErrorString(std::string("The resource ") + name + " could not be loaded from the resource file!");
+    const bool firstFailure = entry != nullptr ? !std::exchange(entry->failureReported, true)
+                                               : m_ReportedUnknown.emplace(classID, name).second;
+    if (firstFailure)
+        ErrorString(std::string("The resource ") + name + " could not be loaded from the resource file!");
     return nullptr;
 }
 
@@ -108,6 +118,7 @@ void BuiltinResourceManager::UnloadAllResources()
             DestroyObject(live);
     }
     m_Entries.clear();
+    m_ReportedUnknown.clear();
 }
 
 void MapBuiltinResourcePaths(const char* applicationPath)

@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
 #include "Runtime/Core/Foundation/Containers/LabelledString.h"
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 
@@ -13,6 +16,7 @@ struct BuiltinResourceEntry
     int32_t classID;
     int64_t localID;
     int32_t instanceID; // reserved at registration, so a lookup never touches the file table
+    bool failureReported = false; // the resource did not load, and that was said
 };
 
 // The process-wide table of the engine's own assets (shaders, the default font, primitive meshes,
@@ -37,6 +41,7 @@ public:
     // The object, loaded on first use. Before registration only a few names may be asked for and
     // the others give null silently; a row that is missing, does not load or loads as another
     // class logs "The resource <name> could not be loaded from the resource file!" and gives null.
+    // The message is said once a resource (until the table is emptied): callers ask again each frame.
     Object* GetResource(int classID, const char* name);
     // Destroys the loaded built-in objects and empties the table (keeping its storage).
     void UnloadAllResources();
@@ -47,6 +52,8 @@ public:
 
 private:
     LabelledString m_ResourceFile;
+    // The names without a row whose failure was said, with their class IDs.
+    std::set<std::pair<int, std::string>> m_ReportedUnknown;
     dynamic_array<BuiltinResourceEntry> m_Entries{kMemResource};
     bool m_AllResourcesAvailable = false;
 };

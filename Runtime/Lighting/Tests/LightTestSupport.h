@@ -61,11 +61,12 @@ protected:
         SetGfxDevice(m_PreviousDevice);
         m_Device.reset();
     }
-    // An active game object with a transform and a light (reset as lights made from code are).
+    // An active game object with a transform and a light (reset as lights made from code are), at
+    // the world pose given, below the father given.
     Light& MakeLight(const char* name, int type = kLightPoint, const Vector3f& position = Vector3f(0.0f, 0.0f, 0.0f),
-                     const Quaternionf& rotation = Quaternionf::identity, bool active = true)
+                     const Quaternionf& rotation = Quaternionf::identity, bool active = true, GameObject* father = nullptr)
     {
-        GameObject& gameObject = m_Scene->Create(name, nullptr, active);
+        GameObject& gameObject = m_Scene->Create(name, father, active);
         SceneBuilder::TransformOf(gameObject).SetPosition(position);
         SceneBuilder::TransformOf(gameObject).SetRotation(rotation);
         LabelledString error;

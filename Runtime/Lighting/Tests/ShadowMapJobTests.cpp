@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include "Runtime/Core/Foundation/Jobs/JobQueue.h"
 #include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/GfxDevice/Core/GraphicsCaps.h"
@@ -49,11 +50,13 @@ protected:
         gGraphicsCaps = m_SavedCaps;
         ShadowSceneTest::TearDown();
     }
-    // Culls the casters for a light of the type (pointing down from above the row) and makes its job.
+    // Culls the casters for a light of the type (pointing down from above the row, below the father
+    // given) and makes its job.
     ShadowMapJobHeader* MakeJob(int type, const MinMaxAABB& bounds = MinMaxAABB(Vector3f(-100, -100, -100), Vector3f(100, 100, 100)),
-                                float viewportWidth = 1136.0f)
+                                float viewportWidth = 1136.0f, GameObject* father = nullptr)
     {
-        Light& light = MakeLight("Light", type, Vector3f(0.0f, 10.0f, 5.0f), AxisAngleToQuaternion(Vector3f(1.0f, 0.0f, 0.0f), kHalfTurn * 0.5f));
+        Light& light = MakeLight("Light", type, Vector3f(0.0f, 10.0f, 5.0f), AxisAngleToQuaternion(Vector3f(1.0f, 0.0f, 0.0f), kHalfTurn * 0.5f),
+                                 true, father);
         light.SetRange(30.0f);
         light.SetSpotAngle(60.0f);
         light.GetShadows().m_Type = kLightShadowsHard;
@@ -262,6 +265,38 @@ TEST_F(ShadowMapJobTest, TheWorkerGivesSpotAndPointLightsTheirMatricesOnceItHasC
 
 // The directional job with casters as its worker would have found them: each of the row's
 // casters in front of the camera, their union the visible caster bounds.
+// A light deep in a chain: its pose is taken when the job is made, on the main thread, so the
+// worker's part, wherever it runs, reads no transform (a read there would walk the whole chain)
+// and comes to the matrices of the same light at the root.
+TEST_F(ShadowMapJobTest, TheWorkerPartReadsNoTransformOfALightDeepInAChain)
+{
+    ASSERT_NE(MakeJob(kLightSpot), nullptr);
+    WaitForJobGroup(m_Job->fence);
+    ComputeSpotShadowMatrices(*m_Job);
+    const Matrix4x4f atTheRoot = m_Job->worldToShadow[0];
+    ReleaseShadowMapJob(m_Job);
+    m_Job = nullptr;
+
+    GameObject* father = nullptr;
+    for (int level = 0; level < 3; ++level)
+    {
+        father = &m_Scene->Create("Link", father);
+        SceneBuilder::TransformOf(*father).SetLocalPosition(Vector3f(1.0f, float(level), -2.0f));
+        SceneBuilder::TransformOf(*father).SetLocalRotation(AxisAngleToQuaternion(Normalize(Vector3f(0.0f, 1.0f, 1.0f)), 0.3f));
+    }
+    ASSERT_NE(MakeJob(kLightSpot, MinMaxAABB(Vector3f(-100, -100, -100), Vector3f(100, 100, 100)), 1136.0f, father), nullptr);
+    WaitForJobGroup(m_Job->fence);
+    const uint64_t deepReads = Transform::GetDeepPoseReadsOffMainThread();
+    std::thread worker([this] {
+        ComputeShadowMapJob(m_Job);
+        ComputeSpotShadowMatrices(*m_Job);
+    });
+    worker.join();
+    EXPECT_EQ(Transform::GetDeepPoseReadsOffMainThread() - deepReads, 0u);
+    EXPECT_NEAR(m_Job->lightDirection.y, -1.0f, 1e-5f) << "the light still looks down";
+    EXPECT_TRUE(MatricesNear(atTheRoot, m_Job->worldToShadow[0], 1e-4f));
+}
+
 class ShadowCascadeTest : public ShadowMapJobTest
 {
 protected:

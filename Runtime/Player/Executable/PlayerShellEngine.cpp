@@ -14,7 +14,6 @@
 #include "Platform/Shell/RunLoop.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
-#include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Files/Loading/PreloadManager.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Utilities/CommandLine.h"
@@ -236,26 +235,56 @@ void PlayerShellEngine::EndFixedStepFrame()
 
 void PlayerShellEngine::RequestScreenshotsOfNextFrame()
 {
+    const int frame = m_Frames + 1;
+    std::vector<std::string> paths;
     for (const PlayerScreenshot& screenshot : m_Options.screenshots)
+        if (screenshot.frame == frame)
+            paths.push_back(screenshot.path);
+    // The last frame's picture is the last presented one's: asked for again while its frame went
+    // unpresented (the shell's first, with one frame to play).
+    m_LastFrameShotAsked = !m_Options.screenshotPath.empty() &&
+                           ((m_Options.frames >= 0 && frame == m_Options.frames) || m_LastFrameShotWaiting);
+    if (m_LastFrameShotAsked)
     {
-        if (screenshot.frame != m_Frames + 1)
-            continue;
-        std::error_code ignored;
-        std::filesystem::remove(screenshot.path, ignored);
-        // The service keeps one request: an earlier one still being written is waited for.
-        while (IsScreenshotPending())
-            Thread::Sleep(0.001);
-        RequestScreenshot(screenshot.path.c_str(), 1);
-        m_RequestedScreenshots.push_back(screenshot);
+        paths.push_back(m_Options.screenshotPath);
+        m_ScreenshotRequested = true;
     }
+    if (paths.empty())
+        return;
+    for (const std::string& path : paths)
+    {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    // The service keeps one request: every name of the frame goes into it, written from the one
+    // read-back the present step takes.
+    RequestScreenshot(paths, 1);
+    m_ScreenshotAskedOfThisFrame = true;
+}
+
+void PlayerShellEngine::WithdrawScreenshotNotTaken()
+{
+    if (!m_ScreenshotAskedOfThisFrame)
+        return;
+    m_ScreenshotAskedOfThisFrame = false;
+    // Behind a threaded client the worker presents the frame later; once it has caught up, the
+    // frame was presented or never will be.
+    if (IsScreenshotPending() && m_Device != nullptr)
+        m_Device->FinishRendering();
+    // A frame the shell rendered without presenting it (into a new surface) leaves the request
+    // behind: a later frame would take it and show itself under this frame's names.
+    m_LastFrameShotWaiting = m_LastFrameShotAsked && IsScreenshotPending();
+    if (IsScreenshotPending())
+        RequestScreenshot(nullptr, 0);
 }
 
 void PlayerShellEngine::ReportScreenshots()
 {
-    for (const PlayerScreenshot& screenshot : m_RequestedScreenshots)
+    for (const PlayerScreenshot& screenshot : m_Options.screenshots)
     {
+        // Each frame played was asked for its names, and its files removed first.
         std::error_code ignored;
-        if (std::filesystem::is_regular_file(screenshot.path, ignored))
+        if (screenshot.frame <= m_Frames && std::filesystem::is_regular_file(screenshot.path, ignored))
             PrintfConsole("Frame %d written to %s\n", screenshot.frame, screenshot.path.c_str());
         else
             PrintfConsole("No frame was written to %s\n", screenshot.path.c_str());
@@ -266,18 +295,12 @@ void PlayerShellEngine::PlayerLoop()
 {
     if (m_Options.fixedStep)
         BeginFixedStepFrame();
+    // The frame's pictures (the last one's too) are captured by the shell's present step at its
+    // end, and written by the service's writer thread, which the player's shutdown waits for.
     RequestScreenshotsOfNextFrame();
-    // The last frame is captured by the shell's present step at its end, and written by the
-    // service's writer thread, which the player's shutdown waits for.
-    if (!m_Options.screenshotPath.empty() && m_Options.frames >= 0 && m_Frames + 1 == m_Options.frames)
-    {
-        std::error_code ignored;
-        std::filesystem::remove(m_Options.screenshotPath, ignored);
-        RequestScreenshot(m_Options.screenshotPath.c_str(), 1);
-        m_ScreenshotRequested = true;
-    }
     ::PlayerLoop(false, true);
     ++m_Frames;
+    WithdrawScreenshotNotTaken();
     if (m_Options.fixedStep)
         EndFixedStepFrame();
     if (m_Options.reportTimings)

@@ -99,7 +99,10 @@ private:
     // The fixed step's work before a frame (the clock, pending loads) and after it (the sound).
     void BeginFixedStepFrame();
     void EndFixedStepFrame();
+    // Asks the screenshot service for the next frame's names, all of them from one read-back.
     void RequestScreenshotsOfNextFrame();
+    // After the frame: a request its present did not take is withdrawn.
+    void WithdrawScreenshotNotTaken();
     // Says once, at start-up, when a run in real time has no sound device to play on.
     void ReportMissingSoundDevice();
     void ReportScreenshots();
@@ -118,7 +121,10 @@ private:
     int m_Frames = 0;
     int m_DisplayListCount = 0;
     FixedStepClock m_Clock;
-    // The screenshots asked of the service so far, in order.
-    std::vector<PlayerScreenshot> m_RequestedScreenshots;
+    // The frame just played placed a screenshot request, with the last frame's picture in it.
+    bool m_ScreenshotAskedOfThisFrame = false;
+    bool m_LastFrameShotAsked = false;
+    // The last frame's picture was asked for and that frame not presented: the next one is asked.
+    bool m_LastFrameShotWaiting = false;
 };
 

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 #include "Runtime/Core/Foundation/Containers/StaticObjectHolder.h"
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
@@ -43,7 +44,7 @@ struct ScreenshotImage
 // Owned by the writer thread once handed over.
 struct ScreenshotWriterJob
 {
-    std::string path;
+    std::vector<std::string> paths;
     ScreenshotImage* image;
 };
 
@@ -51,6 +52,8 @@ struct ScreenshotRequest
 {
     char* path = nullptr; // pending exactly while set
     int superSize = 0;
+    // The files besides the first that the same read-back is written to.
+    std::vector<std::string> furtherPaths;
 };
 
 ScreenshotRequest gScreenshotRequest;
@@ -68,8 +71,11 @@ void* ScreenshotWriterThread(void* userData)
     const ImageReference rgba(image.width, image.height, image.width * 4, kTextureFormatRGBA32, image.pixels.data());
     OwnedImage rgb(image.width, image.height, kTextureFormatRGB24);
     rgb.BlitImage(rgba, kImageBlitCopy);
-    if (!EncodeImageToBuffer(rgb, job->path.c_str()))
-        ErrorString("Failed to store screen shot");
+    dynamic_array<uint8_t> png(kMemTempAlloc);
+    const bool encoded = EncodeImageToPNG(rgb, png);
+    for (const std::string& path : job->paths)
+        if (!encoded || !WriteBytesToFile(png.data(), png.size(), path.c_str()))
+            ErrorString("Failed to store screen shot");
     delete job->image;
     delete job;
     return nullptr;
@@ -213,19 +219,35 @@ ScreenshotImage* CaptureImage(int superSize)
 }
 } // namespace
 
-void RequestScreenshot(const char* path, int superSize)
+void RequestScreenshot(std::span<const std::string> paths, int superSize)
 {
     ORLEN_ASSERT_MAIN_THREAD();
-    std::lock_guard<std::mutex> lock(gScreenshotRequestLock);
-    delete[] gScreenshotRequest.path;
-    gScreenshotRequest.path = nullptr;
-    if (path != nullptr)
+    ScreenshotRequest request;
+    request.superSize = superSize;
+    if (!paths.empty())
     {
-        const size_t size = std::strlen(path) + 1;
-        gScreenshotRequest.path = new char[size];
-        std::memcpy(gScreenshotRequest.path, path, size);
+        const size_t size = paths.front().size() + 1;
+        request.path = new char[size];
+        std::memcpy(request.path, paths.front().c_str(), size);
+        request.furtherPaths.assign(paths.begin() + 1, paths.end());
     }
-    gScreenshotRequest.superSize = superSize;
+    {
+        std::lock_guard<std::mutex> lock(gScreenshotRequestLock);
+        std::swap(request, gScreenshotRequest);
+    }
+    // The request replaced goes whole, its list of files with it.
+    delete[] request.path;
+}
+
+void RequestScreenshot(const char* path, int superSize)
+{
+    if (path == nullptr)
+    {
+        RequestScreenshot(std::span<const std::string>(), superSize);
+        return;
+    }
+    const std::string one[] = {path};
+    RequestScreenshot(one, superSize);
 }
 
 bool IsScreenshotPending()
@@ -248,7 +270,9 @@ void CaptureScreenshotFromFrame()
     ScreenshotImage* image = CaptureImage(request.superSize);
     if (image != nullptr)
     {
-        ScreenshotWriterJob* job = new ScreenshotWriterJob{request.path, image};
+        ScreenshotWriterJob* job = new ScreenshotWriterJob{{request.path}, image};
+        for (std::string& path : request.furtherPaths)
+            job->paths.push_back(std::move(path));
         Thread& writer = *s_ScreenshotWriter;
         writer.WaitForExit(true);
         if (!writer.Run(&ScreenshotWriterThread, job, 0, -1))

@@ -19,6 +19,10 @@ namespace
 Shader* s_ErrorShader = nullptr;
 Pipeform::ParsedShader* s_ErrorParsedShader = nullptr;
 Shader* s_ClearShader = nullptr;
+// The built-in shader was asked for and is missing: it is not asked for again (every draw without a
+// shader asks for the error shader) until it is set or the shader state is released.
+bool s_ErrorShaderMissing = false;
+bool s_ClearShaderMissing = false;
 int s_GlobalMaximumLOD = 2147483647;
 std::atomic<uint32_t> s_DestroyedShaderCount{0};
 dynamic_array<int>* s_ErrorList = nullptr;
@@ -234,14 +238,18 @@ Pipeform::PropertySheet* Shader::MakeProperties(MemoryLabel label) const
 
 Shader* Shader::GetErrorShader()
 {
-    if (s_ErrorShader == nullptr)
+    if (s_ErrorShader == nullptr && !s_ErrorShaderMissing)
+    {
         SetErrorShader(static_cast<Shader*>(GetBuiltinResourceManager().GetResource(kClassID, "Internal-ErrorShader.shader")));
+        s_ErrorShaderMissing = s_ErrorShader == nullptr;
+    }
     return s_ErrorShader;
 }
 
 void Shader::SetErrorShader(Shader* shader)
 {
     s_ErrorShader = shader;
+    s_ErrorShaderMissing = false;
     if (shader != nullptr && shader->m_ParsedShader != nullptr)
         s_ErrorParsedShader = shader->m_ParsedShader;
 }
@@ -252,14 +260,18 @@ uint32_t Shader::GetDestroyedShaderCount() { return s_DestroyedShaderCount.load(
 
 Shader* Shader::GetClearShader()
 {
-    if (s_ClearShader == nullptr)
+    if (s_ClearShader == nullptr && !s_ClearShaderMissing)
+    {
         s_ClearShader = static_cast<Shader*>(GetBuiltinResourceManager().GetResource(kClassID, "Internal-Clear.shader"));
+        s_ClearShaderMissing = s_ClearShader == nullptr;
+    }
     return s_ClearShader;
 }
 
 void Shader::SetClearShader(Shader* shader)
 {
     s_ClearShader = shader;
+    s_ClearShaderMissing = false;
 }
 
 int Shader::GetGlobalMaximumLOD() { return s_GlobalMaximumLOD; }
@@ -366,6 +378,9 @@ void Shader::DeleteErrorShaderData()
     if (s_ErrorShader != nullptr)
         s_ErrorShader->m_ParsedShader = nullptr;
     s_ErrorParsedShader = nullptr;
+    // The next engine may have the built-in shaders this one lacked.
+    s_ErrorShaderMissing = false;
+    s_ClearShaderMissing = false;
     delete s_ErrorList;
     delete s_PruneList;
     s_ErrorList = nullptr;

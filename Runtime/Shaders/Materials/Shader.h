@@ -60,7 +60,7 @@ public:
     void SetBaked(bool baked) { m_ShaderIsBaked = baked; }
 
     // The built-in error shader ("Internal-ErrorShader.shader"), loaded on first request; null when
-    // the resource is missing.
+    // the resource is missing, which is then not looked up again until the shader state is released.
     static Shader* GetErrorShader();
     // Makes a shader loaded elsewhere the error shader (graphics start-up, tests).
     static void SetErrorShader(Shader* shader);
@@ -68,7 +68,8 @@ public:
     // Grows with every shader destroyed: a pointer resolved while it had a value stays valid
     // as long as it keeps it.
     static uint32_t GetDestroyedShaderCount();
-    // The built-in clear shader ("Internal-Clear.shader"), loaded on first request; null when missing.
+    // The built-in clear shader ("Internal-Clear.shader"), loaded on first request; null when missing
+    // (looked up once, as the error shader is).
     static Shader* GetClearShader();
     // Makes a shader loaded elsewhere the clear shader (tests).
     static void SetClearShader(Shader* shader);

@@ -4,12 +4,15 @@
 #include "Runtime/GI/EnlightenRuntimeManager.h"
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -55,7 +58,15 @@ std::string MaskThreadIDs(const std::string& output)
     return std::regex_replace(output, threadLine, "  Thread -> id: X -> ");
 }
 
-ProgramRun RunProgram(const std::string& command)
+int Occurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+ProgramRun RunProgram(const std::string& command, const ProgramWatch& watch)
 {
     // As popen would, but waited for with its resource use: a test may hold a run's memory to a bound.
     ProgramRun run;
@@ -65,12 +76,23 @@ ProgramRun RunProgram(const std::string& command)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    // A watched run is a process group of its own, so that its signals reach the program behind
+    // the shell, and whatever it started.
+    const bool watched = watch.deadlineSeconds > 0 || watch.signal != 0;
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (watched)
+    {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
     const std::string line = command + " 2>&1";
     char shell[] = "sh";
     char option[] = "-c";
     char* arguments[] = {shell, option, const_cast<char*>(line.c_str()), nullptr};
     pid_t child = -1;
-    const int spawned = posix_spawn(&child, "/bin/sh", &actions, nullptr, arguments, environ);
+    const int spawned = posix_spawn(&child, "/bin/sh", &actions, &attributes, arguments, environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     if (spawned != 0)
@@ -78,14 +100,45 @@ ProgramRun RunProgram(const std::string& command)
         close(pipeEnds[0]);
         return run;
     }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(watch.deadlineSeconds);
+    bool signalled = watch.signal == 0;
     char buffer[4096];
-    ssize_t read = 0;
-    while ((read = ::read(pipeEnds[0], buffer, sizeof(buffer))) != 0)
+    for (;;)
     {
-        if (read > 0)
-            run.output.append(buffer, size_t(read));
-        else if (errno != EINTR)
+        int waitMilliseconds = -1;
+        if (watch.deadlineSeconds > 0 && !run.outlivedDeadline)
+        {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+            {
+                // Its output still ends when the last process holding the pipe has gone.
+                run.outlivedDeadline = true;
+                kill(-child, SIGKILL);
+            }
+            else
+                waitMilliseconds = int(std::min<long long>(left.count(), 1000));
+        }
+        pollfd readable{pipeEnds[0], POLLIN, 0};
+        const int ready = poll(&readable, 1, waitMilliseconds);
+        if (ready < 0 && errno != EINTR)
             break;
+        if (ready <= 0)
+            continue;
+        const ssize_t read = ::read(pipeEnds[0], buffer, sizeof(buffer));
+        if (read == 0)
+            break;
+        if (read < 0)
+        {
+            if (errno != EINTR && errno != EAGAIN)
+                break;
+            continue;
+        }
+        run.output.append(buffer, size_t(read));
+        if (!signalled && run.output.find(watch.signalAfterOutput) != std::string::npos)
+        {
+            signalled = true;
+            kill(-child, watch.signal);
+        }
     }
     close(pipeEnds[0]);
     int status = 0;

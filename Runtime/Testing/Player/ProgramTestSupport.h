@@ -7,9 +7,21 @@
 struct ProgramRun
 {
     std::string output;
-    int status = -1;
+    int status = -1; // -1 when it did not exit (a signal ended it)
     // The largest resident size the command reached (its shell's or any process it waited for).
     long peakResidentKilobytes = 0;
+    // It was still running at the watch's deadline and was killed then.
+    bool outlivedDeadline = false;
+};
+
+// How a run is watched: killed (with every process it started) when it outlives the deadline, so
+// that a program that hangs fails its test instead of hanging the suite; and sent a signal once
+// its output holds a text.
+struct ProgramWatch
+{
+    double deadlineSeconds = 0; // 0: waited for however long it takes
+    std::string signalAfterOutput; // empty: no signal
+    int signal = 0;
 };
 
 // What the player prints as it starts: the engine banner, then, as the first scene loads, the
@@ -18,9 +30,11 @@ struct ProgramRun
 std::string PlayerStartupOutput();
 // The output with every GI worker thread's identifier replaced by "X".
 std::string MaskThreadIDs(const std::string& output);
+// How many times the part is in the text (overlapping ones too).
+int Occurrences(const std::string& text, const std::string& part);
 
-// Runs the command through the shell and waits for it.
-ProgramRun RunProgram(const std::string& command);
+// Runs the command through the shell and waits for it, as the watch asks.
+ProgramRun RunProgram(const std::string& command, const ProgramWatch& watch = ProgramWatch());
 // The player program with the arguments, as a command. The shell's program ends through exit()
 // from inside its run loop, as the platform application does, after the player's shutdown has
 // deactivated the memory manager: what is freed after that (the static user defaults, Mesa's

@@ -8,17 +8,6 @@
 #include "Samples/SampleApp/SampleAppBundle.h"
 #include "Samples/SampleApp/Tests/SampleAppRunCommand.h"
 
-namespace
-{
-int Occurrences(const std::string& text, const std::string& part)
-{
-    int count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-}
-
 TEST(SampleAppStartCalls, LoadsPastThePendingBoundAreRefusedWithOneMessageAndTheRunGoesOn)
 {
     constexpr int kCalls = kMaxPendingSceneLoads + 36;

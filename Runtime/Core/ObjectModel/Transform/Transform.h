@@ -121,6 +121,10 @@ public:
     // world-to-local computations of the calling thread so far: tests hold the reads of a chain's poses to a count
     // linear in its transforms.
     static uint64_t GetWorldPoseStepCount();
+    // Reads of a transform two or more levels deep made on a thread other than the main one, over
+    // the process: each walks the whole chain, so tests hold jobs, which are given the poses they
+    // need, to none.
+    static uint64_t GetDeepPoseReadsOffMainThread();
 
     // --- Matrices. Only GetLocalToWorldMatrix uses (and fills) the per-transform cache.
     TransformType GetLocalMatrix(Matrix4x4f& out) const;
@@ -136,8 +140,8 @@ public:
     Matrix4x4f GetWorldToLocalMatrixNoScale() const;
     // The world matrix with world rotation and translation divided out.
     TransformType GetWorldScaleMatrix4x4(Matrix4x4f& out);
-    // Ancestors read by the world-matrix computations of this process so far: tests hold the world
-    // matrices of a chain to a bound linear in its transforms.
+    // Ancestors read by the world-matrix computations of the calling thread so far: tests hold the
+    // world matrices of a chain to a bound linear in its transforms.
     static uint64_t GetWorldMatrixStepCount();
 
     // --- World setters.
@@ -244,7 +248,6 @@ private:
     Vector3f WorldToLocalPosition(const Vector3f& position) const;
     // conj(world rotation of the father) · rotation, or the rotation itself for a root.
     Quaternionf WorldToLocalRotation(const Quaternionf& rotation) const;
-    void ComputeWorldMatrixUncached();
 
     // The world pose a transform keeps for the reads of the transforms below it: the world
     // rotation-and-scale matrix (the stored scale, however near one), position and rotation, and

@@ -1,15 +1,13 @@
 // Local and world matrices with the per-transform world-matrix cache. The world-to-local matrix is
 // read from the kept world pose, in TransformWorldPose.cpp.
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Core/ObjectModel/Transform/TransformAncestorChain.h"
 #include "Runtime/Core/ObjectModel/Transform/TransformMath.h"
 
 namespace
 {
-// The rebuild collects the uncached part of the chain in a fixed array: no heap allocation. A
-// deeper uncached chain starts from an ancestor computed by ComputeWorldMatrixUncached.
-constexpr int kWorldMatrixChainLength = 31;
-
-uint64_t s_WorldMatrixSteps = 0;
+// Per thread, as the pose reads' count is: no counter is shared between threads.
+thread_local uint64_t t_WorldMatrixSteps = 0;
 
 // The scale class of a world matrix from the classes along its chain (or-ed) and the mirroring
 // parity: an odd number of mirrored transforms from the root down. The parity is the father's
@@ -50,36 +48,7 @@ void Transform::GetLocalInverseMatrix(Matrix4x4f& out) const
 
 uint64_t Transform::GetWorldMatrixStepCount()
 {
-    return s_WorldMatrixSteps;
-}
-
-void Transform::ComputeWorldMatrixUncached()
-{
-    // A matrix computed from the announced pose: a later move must invalidate it again.
-    NoteAnnouncementsObserved();
-    Matrix4x4f world;
-    GetLocalMatrix(world);
-    uint32_t combinedType = m_ScaleKind;
-    uint32_t mirrorParity = m_ScaleKind;
-    Matrix4x4f local;
-    for (const Transform* ancestor = m_Father; ancestor != nullptr; ancestor = ancestor->m_Father)
-    {
-        ++s_WorldMatrixSteps;
-        if (ancestor->m_WorldMatrixCacheValid)
-        {
-            MultiplyMatrices3x4(ancestor->m_WorldMatrixCache, world, world);
-            combinedType |= ancestor->m_WorldTransformType;
-            mirrorParity ^= ancestor->m_WorldTransformType;
-            break;
-        }
-        ancestor->GetLocalMatrix(local);
-        MultiplyMatrices3x4(local, world, world);
-        combinedType |= ancestor->m_ScaleKind;
-        mirrorParity ^= ancestor->m_ScaleKind;
-    }
-    m_WorldMatrixCache = world;
-    m_WorldTransformType = CombineTransformTypes(combinedType, mirrorParity);
-    m_WorldMatrixCacheValid = 1;
+    return t_WorldMatrixSteps;
 }
 
 TransformType Transform::GetLocalToWorldMatrix(Matrix4x4f& out)
@@ -90,33 +59,22 @@ TransformType Transform::GetLocalToWorldMatrix(Matrix4x4f& out)
         return static_cast<TransformType>(m_WorldTransformType);
     }
 
+    // A matrix computed from the announced pose: a later move must invalidate it again.
     NoteAnnouncementsObserved();
-    Transform* chain[kWorldMatrixChainLength];
-    int count = 0;
-    chain[count++] = this;
-    Transform* start = m_Father;
-    while (start != nullptr && !start->m_WorldMatrixCacheValid && count < kWorldMatrixChainLength)
-    {
-        ++s_WorldMatrixSteps;
-        chain[count++] = start;
-        start = start->m_Father;
-    }
-    uint32_t combinedType = 0;
-    uint32_t mirrorParity = 0;
-    if (start != nullptr)
-    {
-        // Either a valid cache ended the collection, or the fixed array is full.
-        if (!start->m_WorldMatrixCacheValid)
-            start->ComputeWorldMatrixUncached();
-        combinedType = start->m_WorldTransformType;
-        mirrorParity = start->m_WorldTransformType;
-    }
+    // This transform and its ancestors up to the nearest one with a valid cache (or the root), each
+    // computed from its father's matrix and kept: renderers on every level of an uncached chain,
+    // read in any order, cost its length, not its depth each.
+    const TransformAncestorChain<Transform> chain(this, [](const Transform& transform) { return transform.m_WorldMatrixCacheValid == 0; });
+    const Transform* start = chain.Above();
+    t_WorldMatrixSteps += uint64_t(chain.size() - 1 + (start != nullptr ? 1 : 0));
+    uint32_t combinedType = start != nullptr ? start->m_WorldTransformType : 0;
+    uint32_t mirrorParity = combinedType;
 
     Matrix4x4f local;
-    for (int i = count - 1; i >= 0; --i)
+    for (int i = chain.size() - 1; i >= 0; --i)
     {
-        Transform& entry = *chain[i];
-        const Transform* parent = i == count - 1 ? start : chain[i + 1];
+        Transform& entry = chain[i];
+        const Transform* parent = entry.m_Father;
         entry.GetLocalMatrix(local);
         if (parent != nullptr)
         {

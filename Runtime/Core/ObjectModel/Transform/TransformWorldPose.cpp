@@ -19,9 +19,9 @@
 // Only the main thread keeps poses (it makes every change): a read on another thread walks the chain
 // as it always has and touches no kept pose.
 #include <atomic>
-#include "Runtime/Core/Foundation/Containers/TempAllocation.h"
 #include "Runtime/Core/Foundation/Threads/Thread.h"
 #include "Runtime/Core/ObjectModel/Transform/Transform.h"
+#include "Runtime/Core/ObjectModel/Transform/TransformAncestorChain.h"
 #include "Runtime/Core/ObjectModel/Transform/TransformMath.h"
 
 namespace
@@ -30,6 +30,8 @@ namespace
 std::atomic<uint64_t> s_WorldPoseChanges{1};
 // Per thread, as reads walk on every thread: no counter is shared between threads.
 thread_local uint64_t t_WorldPoseSteps = 0;
+// Shared, but counted only where a read walks off the main thread, which jobs are meant not to do.
+std::atomic<uint64_t> s_DeepReadsOffMainThread{0};
 
 bool KeepsWorldPoses()
 {
@@ -40,6 +42,11 @@ bool KeepsWorldPoses()
 uint64_t Transform::GetWorldPoseStepCount()
 {
     return t_WorldPoseSteps;
+}
+
+uint64_t Transform::GetDeepPoseReadsOffMainThread()
+{
+    return s_DeepReadsOffMainThread.load(std::memory_order_relaxed);
 }
 
 void Transform::WorldPosesChanged()
@@ -64,23 +71,14 @@ const Transform::KeptWorldPose& Transform::UpdateKeptWorldPose() const
     NoteAnnouncementsObserved();
 
     // This transform and its ancestors up to the nearest current one (or the root), gathered first
-    // since they are brought up to date from the top down; deep chains spill to temporary memory.
-    constexpr int kInlineDepth = 64;
-    int count = 0;
-    const Transform* start = this;
-    for (; start != nullptr && start->m_KeptWorldPoseChanges != current; start = start->m_Father)
-        ++count;
-    t_WorldPoseSteps += uint64_t(count - 1 + (start != nullptr ? 1 : 0));
-    const Transform* inlineChain[kInlineDepth];
-    TempAllocation<const Transform*> spilled(count > kInlineDepth ? size_t(count) : 0);
-    const Transform** chain = count > kInlineDepth ? spilled.get() : inlineChain;
-    int index = 0;
-    for (const Transform* walk = this; walk != start; walk = walk->m_Father)
-        chain[index++] = walk;
-
-    for (int i = count - 1; i >= 0; --i)
+    // since they are brought up to date from the top down.
+    const TransformAncestorChain<const Transform> chain(this, [current](const Transform& transform) {
+        return transform.m_KeptWorldPoseChanges != current;
+    });
+    t_WorldPoseSteps += uint64_t(chain.size() - 1 + (chain.Above() != nullptr ? 1 : 0));
+    for (int i = chain.size() - 1; i >= 0; --i)
     {
-        const Transform& entry = *chain[i];
+        const Transform& entry = chain[i];
         KeptWorldPose& pose = entry.m_KeptWorldPose;
         const Matrix3x3f localRotationAndScale = RotationAndScaleMatrix(entry.m_LocalRotation, entry.m_LocalScale);
         if (const Transform* father = entry.m_Father)
@@ -107,8 +105,13 @@ const Transform::KeptWorldPose& Transform::UpdateKeptWorldPose() const
 const Transform* Transform::FatherWithKeptPose() const
 {
     // A root or its child walks one step at most; it keeps nothing for its own reads.
-    if (m_Father == nullptr || m_Father->m_Father == nullptr || !KeepsWorldPoses())
+    if (m_Father == nullptr || m_Father->m_Father == nullptr)
         return nullptr;
+    if (!KeepsWorldPoses())
+    {
+        s_DeepReadsOffMainThread.fetch_add(1, std::memory_order_relaxed);
+        return nullptr;
+    }
     m_Father->UpdateKeptWorldPose();
     ++t_WorldPoseSteps;
     return m_Father;
@@ -190,21 +193,11 @@ Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
 
     // Applied from the root down, so the chain is gathered first; deep chains (read on another
     // thread) spill to temporary memory instead of recursing.
-    constexpr int kInlineDepth = 64;
-    int depth = 0;
-    for (const Transform* walk = this; walk != nullptr; walk = walk->m_Father)
-        ++depth;
-    t_WorldPoseSteps += uint64_t(depth - 1);
-    const Transform* inlineChain[kInlineDepth];
-    TempAllocation<const Transform*> spilled(depth > kInlineDepth ? size_t(depth) : 0);
-    const Transform** chain = depth > kInlineDepth ? spilled.get() : inlineChain;
-    int index = 0;
-    for (const Transform* walk = this; walk != nullptr; walk = walk->m_Father)
-        chain[index++] = walk;
-
+    const TransformAncestorChain<const Transform> chain(this, [](const Transform&) { return true; });
+    t_WorldPoseSteps += uint64_t(chain.size() - 1);
     Vector3f local = point;
-    for (int i = depth - 1; i >= 0; --i)
-        local = chain[i]->InverseLocalStep(local);
+    for (int i = chain.size() - 1; i >= 0; --i)
+        local = chain[i].InverseLocalStep(local);
     return local;
 }
 

@@ -390,4 +390,65 @@ TEST_F(LocalFileSystemTest, PosixUserFoldersLiveUnderHome)
     LocalFileSystemPosix::SetApplicationPath("");
     EXPECT_TRUE(posix.SetFileFlags(nullptr, 9, 9));
 }
+
+// A new user's home lacks ".config" as well: both are made, each private to the user, and said
+// once however often the folder is asked for; a home where it cannot be made says that once too.
+TEST_F(LocalFileSystemTest, TheUserConfigFolderIsMadeWithItsParentsAndSaidOnce)
+{
+    const struct
+    {
+        const char* label;
+        const char* configEntry; // what the home holds as ".config": nothing, a folder, a file
+        bool made;
+    } cases[] = {{"no .config", nullptr, true}, {".config a folder", "folder", true}, {".config a file", "file", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const std::string home = m_Folder.Join(std::string("home-") + c.label);
+        ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+        const std::string dotConfig = home + "/.config";
+        if (c.configEntry != nullptr && std::string(c.configEntry) == "folder")
+            ASSERT_EQ(mkdir(dotConfig.c_str(), 0755), 0);
+        else if (c.configEntry != nullptr)
+            WriteFileDirectly(dotConfig, "not a folder");
+        setenv("HOME", home.c_str(), 1);
+        const std::string config = dotConfig + "/orlen3d";
+        LocalFileSystemPosix posix;
+        LogCapture capture;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(posix.GetUserConfigPath(), config);
+        std::string said = "Creating user config folder: " + config + "\n";
+        if (!c.made)
+            said += "Could not create user config folder " + config + ": Not a directory\n";
+        EXPECT_EQ(capture.Console(), said);
+        EXPECT_EQ(DirectoryExists(config.c_str()), c.made);
+        struct stat info;
+        if (c.made)
+        {
+            ASSERT_EQ(stat(config.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0700u);
+            ASSERT_EQ(stat(dotConfig.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, c.configEntry == nullptr ? 0700u : 0755u) << "a folder there is left as it is";
+        }
+    }
+}
+
+// A folder opens for reading as a stream on this system, and every read of it fails; the handler
+// refuses it at the open, so no reader takes it for an empty or a broken file.
+TEST_F(LocalFileSystemTest, AFolderDoesNotOpenAsAFile)
+{
+    const std::string folder = m_Folder.Join("folder");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    for (uint32_t mode : {uint32_t(kFileOpenRead), uint32_t(kFileOpenReadWrite), uint32_t(kFileOpenWrite), uint32_t(kFileOpenAppend)})
+    {
+        SCOPED_TRACE(mode);
+        FileEntry entry(folder.c_str());
+        EXPECT_FALSE(Local()->Open(&entry, mode, 0));
+        EXPECT_EQ(entry.handle, nullptr);
+        EXPECT_EQ(entry.error, kFileErrorOther);
+    }
+    char byte = 0;
+    EXPECT_FALSE(ReadFromFile(folder.c_str(), &byte, 0, 1));
+    EXPECT_TRUE(DirectoryExists(folder.c_str())) << "nothing was made in its place";
+}
 }

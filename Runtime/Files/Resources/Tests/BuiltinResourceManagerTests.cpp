@@ -183,9 +183,19 @@ TEST_F(BuiltinResourcesTest, ResourcesLoadFromTheMappedDataFileOnFirstUse)
         LogCapture capture;
         EXPECT_EQ(builtins.GetResource(failure.classID, failure.name), nullptr) << failure.name;
         EXPECT_EQ(capture.Count(CouldNotBeLoaded(failure.name)), 1) << failure.name;
-        // A later request tries again.
-        EXPECT_EQ(builtins.GetResource(failure.classID, failure.name), nullptr);
-        EXPECT_EQ(capture.Count(CouldNotBeLoaded(failure.name)), 2) << failure.name;
+        // A later request (the next frame's) looks again, and says nothing more.
+        for (int frame = 0; frame < 3; ++frame)
+            EXPECT_EQ(builtins.GetResource(failure.classID, failure.name), nullptr);
+        EXPECT_EQ(capture.Count(CouldNotBeLoaded(failure.name)), 1) << failure.name;
+    }
+    // Emptied with the table, the failures are said again by the next engine's lookups.
+    builtins.UnloadAllResources();
+    builtins.RegisterBuiltinResources();
+    for (const Failure& failure : failures)
+    {
+        LogCapture capture;
+        EXPECT_EQ(builtins.GetResource(failure.classID, failure.name), nullptr) << failure.name;
+        EXPECT_EQ(capture.Count(CouldNotBeLoaded(failure.name)), 1) << failure.name;
     }
     builtins.UnloadAllResources();
 }

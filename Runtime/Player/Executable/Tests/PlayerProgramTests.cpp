@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <filesystem>
 #include <utility>
 #include <string>
 #include <vector>
@@ -238,6 +239,109 @@ TEST(PlayerShellProgram, RunsAsTheShellsProgramAndWritesTheLastPresentedFrame)
     {
         for (int c = 0; c < 4; ++c)
             EXPECT_NEAR(picture.At(x, y)[c], int(clear[c] * 255.0f + 0.5f), 1) << "pixel " << x << "," << y << " channel " << c;
+    }
+}
+
+// Every name given for a frame, the last frame's picture among them, is written from that frame's
+// one read-back, however the device is driven, and the run ends; a frame the shell renders without
+// presenting it (the first, into the view's new surface) gets no file, rather than a later frame's
+// picture under its name, while the last frame's picture is the last presented one's.
+TEST(PlayerShellProgram, EveryNameGivenForAFrameIsWrittenFromItsOneReadBackAndTheRunEnds)
+{
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path());
+    const struct
+    {
+        const char* options;
+        const char* environment;
+    } clients[] = {{"", ""}, {"-gfxclient threaded", ""}, {"-window -fixedstep", "SDL_VIDEODRIVER=offscreen"}};
+    ProgramWatch watch;
+    watch.deadlineSeconds = 300; // a hang fails here instead of hanging the suite
+    for (const auto& client : clients)
+    {
+        SCOPED_TRACE(*client.options != '\0' ? client.options : "the device itself");
+        const TemporaryFolder shots("shots");
+        const std::string last = shots.Join("last.png");
+        const ProgramRun run = RunProgram(std::string(client.environment) + " " +
+                                              ShellPlayerCommand(std::string(client.options) + " -frames 3 -bundle '" + folder.Path() +
+                                                                 "' -screenshot '" + last + "' -screenshots '" + shots.Path() +
+                                                                 "' -screenshotframes 1:first.png,2:a.png,2:b.png,3:c.png"),
+                                          watch);
+        ASSERT_FALSE(run.outlivedDeadline) << run.output;
+        ASSERT_EQ(run.status, 0) << run.output;
+        for (const char* line : {"Frame 2 written to a.png", "Frame 2 written to b.png", "Frame 3 written to c.png"})
+        {
+            std::string expected = line;
+            expected.insert(expected.rfind(' ') + 1, shots.Path() + "/");
+            EXPECT_NE(run.output.find(expected + "\n"), std::string::npos) << expected << "\n" << run.output;
+        }
+        EXPECT_NE(run.output.find("Last frame written to " + last + "\n"), std::string::npos) << run.output;
+        ProgramPicture picture;
+        ASSERT_TRUE(ReadProgramPicture(shots.Join("a.png"), picture));
+        EXPECT_EQ(ReadFileDirectly(shots.Join("b.png")), ReadFileDirectly(shots.Join("a.png")));
+        EXPECT_EQ(ReadFileDirectly(shots.Join("c.png")), ReadFileDirectly(last));
+        ASSERT_TRUE(ReadProgramPicture(last, picture));
+        EXPECT_NE(run.output.find("No frame was written to " + shots.Join("first.png") + "\n"), std::string::npos) << run.output;
+        EXPECT_FALSE(PathExistsDirectly(shots.Join("first.png")));
+
+        // With one frame to play, the last presented frame is the one the shell draws after it.
+        const std::string only = shots.Join("only.png");
+        const ProgramRun single = RunProgram(std::string(client.environment) + " " +
+                                                 ShellPlayerCommand(std::string(client.options) + " -frames 1 -bundle '" + folder.Path() +
+                                                                    "' -screenshot '" + only + "'"),
+                                             watch);
+        ASSERT_EQ(single.status, 0) << single.output;
+        EXPECT_NE(single.output.find("Last frame written to " + only + "\n"), std::string::npos) << single.output;
+        EXPECT_TRUE(ReadProgramPicture(only, picture)) << single.output;
+    }
+}
+
+// A damaged bundle and a new user's home as the user sees them: each fault is said once, naming
+// the file and what is wrong with it, however many frames meet it, and the run plays to its end.
+TEST(PlayerShellProgram, ADamagedBundleOrAHomeWithoutConfigIsSaidOnceAndTheRunEnds)
+{
+    const struct
+    {
+        const char* label;
+        const char* writerOptions;
+        const char* damaged; // the data file replaced: by a folder, or by an empty file
+        bool byFolder;
+        const char* playerOptions;
+        const char* said; // the message, after the bundle's data folder
+        bool looksForConfig; // the sound's search passes the user's config folder
+    } cases[] = {
+        {"the built-in resources a folder", "", "orlen default resources", true, "", "': it is a folder.", false},
+        {"a level's assets cut to nothing", "", "sharedassets1.assets", false, "-level 1", "': it is shorter than the 20-byte header.", false},
+        {"a home without .config", "-audio", nullptr, false, "", nullptr, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        TemporaryFolder folder;
+        WriteSampleBundleWithProgram(folder.Path(), std::string(), c.writerOptions);
+        const std::string data = folder.Join("Data/");
+        if (c.damaged != nullptr)
+        {
+            std::filesystem::remove(data + c.damaged);
+            if (c.byFolder)
+                std::filesystem::create_directory(data + c.damaged);
+            else
+                WriteFileDirectly(data + c.damaged, "");
+        }
+        const TemporaryFolder home("home");
+        const ProgramRun run = RunProgram("HOME='" + home.Path() + "' " +
+                                          ShellPlayerCommand(std::string(c.playerOptions) + " -frames 10 -bundle '" + folder.Path() +
+                                                             "' -screenshot '" + folder.Join("last.png") + "'"));
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("Player ran 10 frames\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("Last frame written to "), std::string::npos) << run.output;
+        if (c.said != nullptr)
+            EXPECT_EQ(Occurrences(run.output, "Invalid serialized file '" + data + c.damaged + c.said + "\n"), 1) << run.output;
+        EXPECT_LE(Occurrences(run.output, "could not be loaded from the resource file!"), 1) << run.output;
+        // Every run's home lacks ".config": the player makes it with its own folder, once.
+        const std::string config = home.Join(".config/orlen3d");
+        EXPECT_EQ(Occurrences(run.output, "Creating user config folder: " + config + "\n"), c.looksForConfig ? 1 : 0) << run.output;
+        EXPECT_EQ(std::filesystem::is_directory(config), c.looksForConfig) << config;
     }
 }
 

@@ -2,6 +2,7 @@
 // and a script assembly runs the behaviours of its first scene, in batch mode and as the shell's
 // program; without the scripting API the same bundle runs without scripts.
 #include <gtest/gtest.h>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -130,6 +131,24 @@ TEST(PlayerScriptingProgram, AScriptThatQuitsEndsThePlayerAfterThatFrame)
     EXPECT_NE(run.output.find("Player ran 2 frames\n"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("MissingMethodException"), std::string::npos) << run.output;
     ExpectNoScriptingErrors(run.output);
+}
+
+TEST(PlayerScriptingProgram, SIGTERMEndsTheShellsPlayerWhoseFrameNeverReturns)
+{
+    // The end asked for waits for the frame in progress, but not for ever: the signal's own action
+    // ends the process after a grace period.
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), ScriptedBundleOptions("PlayerHangScript"));
+    ProgramWatch watch;
+    watch.signalAfterOutput = "PlayerHangScript hangs\n";
+    watch.signal = SIGTERM;
+    watch.deadlineSeconds = 120;
+    const ProgramRun run = RunProgram(ShellPlayerCommand("-bundle '" + folder.Path() + "'"), watch);
+    ASSERT_NE(run.output.find(watch.signalAfterOutput), std::string::npos) << run.output;
+    EXPECT_FALSE(run.outlivedDeadline) << run.output;
+    // Ended by the signal, not by an orderly shutdown the frame never reached.
+    EXPECT_EQ(run.status, -1) << run.output;
+    EXPECT_EQ(run.output.find("Player ran"), std::string::npos) << run.output;
 }
 
 TEST(PlayerScriptingProgram, WithoutTheScriptingAPIABundleRunsWithoutScriptsAndSaysNothing)

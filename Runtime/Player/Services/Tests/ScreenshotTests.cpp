@@ -226,6 +226,41 @@ TEST_F(ScreenshotTest, AFailedWriteIsReportedFromTheWriter)
     EXPECT_EQ(log.Count("Failed to store screen shot"), 1);
 }
 
+// A frame given several names is read back once, and each file gets the same picture; a file that
+// cannot be written is said once and the others are still written.
+TEST_F(ScreenshotTest, ARequestForSeveralFilesWritesEachFromTheOneReadBack)
+{
+    RecordingScreenshotScene scene(6, 4);
+    const std::vector<std::string> paths = {m_Folder.Join("a.png"), m_Folder.Join("missing folder/b.png"), m_Folder.Join("c.png"),
+                                            m_Folder.Join("a.png")};
+    LogCapture log;
+    RequestScreenshot(paths, 1);
+    EXPECT_TRUE(IsScreenshotPending());
+    CaptureScreenshotFromFrame();
+    EXPECT_FALSE(IsScreenshotPending());
+    WaitForScreenshotWriter();
+    EXPECT_EQ(m_Device.m_ReadCount, 1);
+    EXPECT_EQ(log.Count("Failed to store screen shot"), 1);
+    DecodedPNG png;
+    ASSERT_TRUE(ReadPNGFile(paths[0], png));
+    EXPECT_EQ(png.width, 6);
+    EXPECT_EQ(ReadFileDirectly(paths[2]), ReadFileDirectly(paths[0]));
+
+    // No names withdraw a request, as a null path does.
+    for (bool emptyList : {false, true})
+    {
+        SCOPED_TRACE(emptyList ? "an empty list" : "a null path");
+        RequestScreenshot(paths, 1);
+        if (emptyList)
+            RequestScreenshot(std::span<const std::string>(), 1);
+        else
+            RequestScreenshot(nullptr, 0);
+        EXPECT_FALSE(IsScreenshotPending());
+        CaptureScreenshotFromFrame();
+        EXPECT_EQ(m_Device.m_ReadCount, 1);
+    }
+}
+
 TEST_F(ScreenshotTest, SupersizeTwoInterleavesFourShiftedPassesAndPutsEverythingBack)
 {
     RecordingScreenshotScene scene(100, 50);

@@ -108,13 +108,25 @@ StreamSlot* PersistentManager::GetStreamSlotLocked(int32_t streamIndex)
         return nullptr;
     if (m_Streams[streamIndex].file != nullptr)
         return &m_Streams[streamIndex];
+    // A file refused once stays refused: each reference into it, frame after frame, would open
+    // it again and say so again.
+    if (m_Streams[streamIndex].loadResult != ObjectFile::kOpenLoaded)
+        return &m_Streams[streamIndex];
 
     const std::string pathName = PathIndexToPathName(streamIndex);
     if (pathName.empty())
         return &m_Streams[streamIndex];
     const std::string remapped = RemapPath(pathName.c_str());
     if (!FileExists(remapped.c_str()))
+    {
+        // A missing file may still come; a folder in its place is refused as a damaged file is.
+        if (DirectoryExists(remapped.c_str()))
+        {
+            ObjectFile::ReportRefusal(remapped.c_str(), "it is a folder");
+            m_Streams[streamIndex].loadResult = ObjectFile::kOpenFailed;
+        }
         return &m_Streams[streamIndex];
+    }
 
     const uint32_t options = IsBuiltinResourcePath(pathName) ? uint32_t(kLoadBuiltinResourceFile) : 0u;
     int32_t result = 0;

@@ -30,7 +30,7 @@ struct StreamSlot
     ObjectFile* file = nullptr;                        // owned reference while the stream is open
     int64_t highestLocalID = 0;                        // kept across reopening
     dynamic_array<int64_t>* removedLocalIDs = nullptr; // created on the first removal
-    int32_t loadResult = 0;                            // of the last open: 0, 1 too new, -1 failed
+    int32_t loadResult = 0;                            // of the last open: 0, 1 too new, -1 failed (kept)
 };
 
 // An object created for a stored one and not yet integrated: not in the instance-ID map, found
@@ -93,8 +93,9 @@ public:
     // The target of a matching entry, else the path made absolute by the file system.
     std::string RemapPath(const char* path);
 
-    // The slot, its file opened on first use (a missing file leaves it closed); null for an index
-    // the table does not have.
+    // The slot, its file opened on first use (a missing file leaves it closed, to be looked for
+    // again); a file refused once (damaged, too new, a folder in its place) is not opened again by
+    // this. Null for an index the table does not have.
     StreamSlot* GetStreamSlot(int32_t streamIndex);
     int32_t GetStreamCount();
     // Opens filePath under a stream name of the caller's choice. False, after logging "Tryng to

@@ -59,8 +59,13 @@ int32_t ObjectFile::Open(const char* path, uint64_t cacheBlockSize, uint32_t opt
     m_LoadOptions = options | kTransferFromSerializedFile;
     const int32_t result = ReadHeader();
     if (result != kOpenLoaded && !m_RefusalReason.empty())
-        ErrorString(Format("Invalid serialized file '%s': %s.", GetPathName(), m_RefusalReason.c_str()));
+        ReportRefusal(GetPathName(), m_RefusalReason);
     return result;
+}
+
+void ObjectFile::ReportRefusal(const char* path, const std::string& reason)
+{
+    ErrorString(Format("Invalid serialized file '%s': %s.", path, reason.c_str()));
 }
 
 bool ObjectFile::Refuse(const std::string& reason)

@@ -46,6 +46,8 @@ public:
     // type the file's list of stored types lacks are refused.
     int32_t Open(const char* path, uint64_t cacheBlockSize, uint32_t options, uint32_t startOffset, int64_t length,
                  IBlockFileReadService& service = GetActiveBlockFileReadService());
+    // The one error a refused file logs: "Invalid serialized file '<path>': <reason>."
+    static void ReportRefusal(const char* path, const std::string& reason);
 
     void Retain() { m_ReferenceCount.fetch_add(1, std::memory_order_acq_rel); }
     // The call that brings the count to 0 deletes the file, its reader and its tables.

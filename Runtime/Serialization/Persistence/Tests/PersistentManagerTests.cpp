@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <filesystem>
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Files/FileSystem/FileSystem.h"
@@ -332,5 +333,43 @@ TEST_F(PersistentManagerTest, AnUnreadableFileIsNotTreatedAsLoaded)
     EXPECT_FALSE(Manager().HasOpenStream(path.c_str()));
     EXPECT_EQ(Manager().GetLoadErrorMessage(path.c_str()), "Unknown error occurred while loading '" + path + "'.");
     EXPECT_GE(log.CountContaining("Could not read the serialized file"), 1);
+}
+} // namespace
+
+namespace
+{
+// Each frame's references into a refused file ask for its objects again.
+TEST_F(PersistentManagerTest, ARefusedFileIsSaidOnceAndStaysRefusedForTheRun)
+{
+    const std::string empty = m_Folder.Join("empty.assets");
+    WriteWholeFile(empty, std::vector<uint8_t>());
+    const std::string folder = m_Folder.Join("folder.assets");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const struct
+    {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {empty, "Invalid serialized file '" + empty + "': it is shorter than the 20-byte header."},
+        {folder, "Invalid serialized file '" + folder + "': it is a folder."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        LogCapture log;
+        const int id = Manager().InstanceIDFromPathAndLocalID(c.path.c_str(), 1);
+        for (int frame = 0; frame < 5; ++frame)
+            EXPECT_EQ(Manager().LoadObject(id), nullptr);
+        EXPECT_EQ(log.Messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(Manager().GetLoadErrorMessage(c.path.c_str()), "Unknown error occurred while loading '" + c.path + "'.");
+    }
+    // A file that is not there yet is looked for again, and opens once it is written.
+    const std::string later = m_Folder.Join("later.assets");
+    const int laterID = Manager().InstanceIDFromPathAndLocalID(later.c_str(), 1);
+    EXPECT_EQ(Manager().LoadObject(laterID), nullptr);
+    EXPECT_EQ(WriteSampleFile("later.assets"), later);
+    Object* object = Manager().LoadObject(laterID);
+    ASSERT_NE(object, nullptr);
+    DestroyObject(object);
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "Runtime/Core/ObjectModel/BaseClasses/ManagerTable.h"
+#include "Runtime/Files/Resources/BuiltinResourceManager.h"
 #include "Runtime/Shaders/Materials/Pipeform/ShaderBuilder.h"
 #include "Runtime/Shaders/Materials/ScriptMapper.h"
 #include "Runtime/Shaders/Materials/Pipeform/ShaderProgram.h"
@@ -265,4 +266,36 @@ TEST_F(RuntimeShader, APassAppliedWithUnseenStateValuesGetsTheirStates)
         EXPECT_EQ(m_Device.GetCurrentRasterState()->sourceState.cullMode, int(cull)) << cull;
         EXPECT_NE(pass.state.FindStateRecord(key), nullptr);
     }
+}
+
+// Every draw without a shader of its own asks for the error shader: a built-in shader found missing
+// is not looked up again, each frame, until the shader state is released (the engine's cleanup).
+TEST(BuiltinShaders, AMissingOneIsLookedUpOnceUntilTheShaderStateIsReleased)
+{
+    BuiltinResourceManager& builtins = GetBuiltinResourceManager();
+    builtins.RegisterBuiltinResources();
+    const struct
+    {
+        const char* name;
+        Shader* (*get)();
+    } shaders[] = {{"Internal-ErrorShader.shader", &Shader::GetErrorShader}, {"Internal-Clear.shader", &Shader::GetClearShader}};
+    LogCapture log;
+    for (const auto& shader : shaders)
+        for (int frame = 0; frame < 3; ++frame)
+            EXPECT_EQ(shader.get(), nullptr) << shader.name;
+    // The resources appear at their reserved IDs: the lookups that found them missing are not made again.
+    std::vector<Shader*> appeared;
+    for (const auto& shader : shaders)
+    {
+        appeared.push_back(static_cast<Shader*>(CreateObjectOfClass(Shader::kClassID, builtins.GetResourceInstanceID(Shader::kClassID, shader.name),
+                                                                    kMemShader, kCreateObjectDefault)));
+        appeared.back()->SetTextAndParse(std::string("Shader \"") + shader.name + "\" { SubShader { " + SimplePass() + " } }");
+        EXPECT_EQ(shader.get(), nullptr) << shader.name;
+        EXPECT_EQ(log.Count(std::string("The resource ") + shader.name + " could not be loaded from the resource file!"), 1) << shader.name;
+    }
+    Shader::DeleteErrorShaderData();
+    for (size_t i = 0; i < appeared.size(); ++i)
+        EXPECT_EQ(shaders[i].get(), appeared[i]) << shaders[i].name;
+    builtins.UnloadAllResources();
+    Shader::DeleteErrorShaderData();
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 #include "Runtime/Testing/Foundation/MathTestHelpers.h"
+#include "Runtime/Testing/Foundation/StepGrowth.h"
 #include "Runtime/Core/ObjectModel/Transform/Tests/StandaloneTransforms.h"
 
 namespace
@@ -45,10 +46,23 @@ TEST(TransformWorldMatrixTest, UncachedChainOfHundredEqualsTheProductOfLocalMatr
     const Matrix4x4f expected = ProductOfLocalMatrices(chain);
     EXPECT_TRUE(MatricesNear(expected, leaf.GetLocalToWorldMatrix(), 1e-3f));
 
-    // The leaf and 30 ancestors from the fixed chain, plus the ancestor that started it.
-    EXPECT_EQ(CountValidCaches(chain), 32);
-    for (int i = 0; i < 100; ++i)
-        EXPECT_EQ(chain[size_t(i)]->IsWorldMatrixCacheValid(), i >= 68) << "level " << i;
+    // The whole chain is built from the top down and kept, each level its father's matrix times its
+    // own local matrix, exactly.
+    EXPECT_EQ(CountValidCaches(chain), 100);
+    Matrix4x4f expectedLevel;
+    chain.front()->GetLocalMatrix(expectedLevel);
+    for (size_t i = 0; i < chain.size(); ++i)
+    {
+        if (i > 0)
+        {
+            Matrix4x4f local;
+            chain[i]->GetLocalMatrix(local);
+            MultiplyMatrices3x4(chain[i - 1]->GetLocalToWorldMatrix(), local, expectedLevel);
+        }
+        const Matrix4x4f actual = chain[i]->GetLocalToWorldMatrix();
+        for (int element = 0; element < 16; ++element)
+            EXPECT_EQ(expectedLevel[element], actual[element]) << "level " << i << ", element " << element;
+    }
 
     // Every level comes out right, whatever was cached before.
     for (int i = 0; i < 100; i += 7)
@@ -174,5 +188,32 @@ TEST(TransformWorldMatrixTest, MirroredChainReadsBoundedAncestorsPerWorldMatrix)
                 << depth << " deep, level " << level;
         }
         EXPECT_LE(Transform::GetWorldMatrixStepCount() - before, uint64_t(2 * depth)) << depth << " deep";
+    }
+}
+
+// Every level's world matrix read after each move of the root, leaf first or root first (renderers
+// take theirs in whatever order they are listed): each is built from its father's and kept, so the
+// chain costs its length in ancestors read, at any depth.
+TEST(TransformWorldMatrixTest, MatricesOfEveryLevelOfAMovedChainReadAncestorsLinearly)
+{
+    const auto stepsOfMoves = [](int depth, bool leafFirst) {
+        StandaloneTransforms transforms;
+        const std::vector<Transform*> chain = transforms.MakeVariedChain(depth);
+        const uint64_t before = Transform::GetWorldMatrixStepCount();
+        Matrix4x4f world;
+        for (int move = 0; move < 3; ++move)
+        {
+            chain.front()->SetLocalPosition({float(move), 0.0f, 0.0f});
+            for (int level = 0; level < depth; ++level)
+                chain[size_t(leafFirst ? depth - 1 - level : level)]->GetLocalToWorldMatrix(world);
+        }
+        const uint64_t steps = Transform::GetWorldMatrixStepCount() - before;
+        EXPECT_TRUE(MatricesNear(ProductOfLocalMatrices(chain), chain.back()->GetLocalToWorldMatrix(), 1e-2f)) << depth << " deep";
+        return steps;
+    };
+    for (bool leafFirst : {true, false})
+    {
+        SCOPED_TRACE(leafFirst ? "leaf first" : "root first");
+        ExpectStepsGrowLinearly(stepsOfMoves(400, leafFirst), stepsOfMoves(800, leafFirst), 400, "levels", "ancestor reads");
     }
 }

@@ -267,6 +267,7 @@ TEST(TransformWorldPoseTest, AReadOnAnotherThreadWalksAndKeepsNothing)
     Matrix4x4f worldToLocal;
     uint64_t steps = 0;
     uint64_t inverseSteps = 0;
+    const uint64_t deepReads = Transform::GetDeepPoseReadsOffMainThread();
     std::thread reader([&] {
         leaf.GetPositionAndRotation(position, rotation);
         steps = Transform::GetWorldPoseStepCount();
@@ -281,6 +282,7 @@ TEST(TransformWorldPoseTest, AReadOnAnotherThreadWalksAndKeepsNothing)
     EXPECT_EQ(WalkedInversePoint(leaf, point), inversePoint);
     EXPECT_TRUE(MatricesNear(WalkedWorldToLocal(leaf), worldToLocal, 0.0f));
     EXPECT_EQ(inverseSteps, 2u * 49u) << "each inverse one walk up the 49 ancestors";
+    EXPECT_EQ(Transform::GetDeepPoseReadsOffMainThread() - deepReads, 3u) << "three reads walked off the main thread";
 
     // The main thread's first read then brings the whole chain's kept poses up to date.
     const uint64_t before = Transform::GetWorldPoseStepCount();
