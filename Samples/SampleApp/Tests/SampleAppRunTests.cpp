@@ -400,8 +400,10 @@ public:
     DeviceClientRuns()
     {
         for (size_t i = 0; i < std::size(kDeviceClientOptions); ++i)
-            m_Runs[i] = std::async(std::launch::async, RunProgram, AppRunCommand(m_Folders[i].Path(), 0, ORLEN_SAMPLE_APP_PATH,
-                                                                                   kDeviceClientOptions[i].option));
+        {
+            const std::string command = AppRunCommand(m_Folders[i].Path(), 0, ORLEN_SAMPLE_APP_PATH, kDeviceClientOptions[i].option);
+            m_Runs[i] = std::async(std::launch::async, [command] { return RunProgram(command); });
+        }
     }
 
     void ExpectTheDevicesPictures(const std::string& deviceFolder)
