@@ -84,6 +84,12 @@ DisplayManager& DisplayManager::Instance()
 
 bool DisplayManager::Exists() { return g_DisplayManager != nullptr; }
 
+void DisplayManager::ReleaseRendering()
+{
+    if (g_DisplayManager != nullptr)
+        g_DisplayManager->EnumerateDisplays([](ScreenConnection& connection) { connection.GetConnection()->ReleaseRendering(); });
+}
+
 void DisplayManager::Destroy()
 {
     delete g_DisplayManager;

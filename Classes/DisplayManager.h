@@ -46,7 +46,10 @@ public:
     // Created on first use.
     static DisplayManager& Instance();
     static bool Exists();
-    // The manager and its connections go (before the device at shutdown, and in tests).
+    // Every display's buffers and engine surfaces go, their contexts stay: at shutdown, before the
+    // device, which then releases its own objects in the main display's context.
+    static void ReleaseRendering();
+    // The manager and its connections go (after the device at shutdown, and in tests).
     static void Destroy();
 
     ~DisplayManager();

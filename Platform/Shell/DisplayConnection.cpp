@@ -65,13 +65,20 @@ DisplayConnection::~DisplayConnection()
 {
     if (m_Surface == nullptr)
         return;
+    ReleaseRendering();
+    if (m_Surface->context != nullptr && m_Surface->context != s_SelectionContext)
+        delete m_Surface->context;
+}
+
+void DisplayConnection::ReleaseRendering()
+{
+    if (m_Surface == nullptr)
+        return;
     OrlenDisplaySurfaceGLES& surface = *m_Surface;
     ReleaseSystemBuffersGLES(surface);
     ReleaseTargetBuffersGLES(surface);
     ReleaseDepthBufferGLES(surface);
     ReleaseEngineSurfacesGLES(surface);
-    if (surface.context != nullptr && surface.context != s_SelectionContext)
-        delete surface.context;
 }
 
 OrlenDisplaySurfaceGLES* DisplayConnection::GetSurfaceGLES() const

@@ -32,6 +32,9 @@ public:
     void RequestRenderingResolution(double width, double height);
     // Prepare and present this display, then apply a pending resolution request.
     void Present(GLContext* mainContext);
+    // The buffers and the engine's surfaces go; the record and its context stay (until the
+    // destructor), so that the graphics device can still release its own objects in that context.
+    void ReleaseRendering();
 
     OrlenDisplaySurfaceBase* GetSurface() const { return m_Surface.get(); }
     OrlenDisplaySurfaceGLES* GetSurfaceGLES() const;

@@ -11,18 +11,27 @@
 #include "Runtime/Shaders/Procedural/ProceduralHooks.h"
 #include "Runtime/iOS/TouchInput.h"
 
+namespace
+{
+// On the thread that owns the real device (a device client's render thread, or the main thread
+// without a worker) outside rendering and read-backs go to the real device itself: the client's
+// own brackets are empty, and the state cache that outside rendering spoils is the real device's.
+GfxDevice& DeviceOfCallingThread()
+{
+    return IsRealGfxDeviceThread() ? GetRealGfxDevice() : GetGfxDevice();
+}
+} // namespace
+
 bool PlayerDeviceBridge::IsRealDeviceThread() { return IsRealGfxDeviceThread(); }
 void PlayerDeviceBridge::AcquireContext() { GetGfxDevice().AcquireContext(); }
 void PlayerDeviceBridge::ReleaseContext() { GetGfxDevice().ReleaseContext(); }
 void* PlayerDeviceBridge::GetNativeDevice() { return GetGfxDevice().GetNativeDevice(); }
 int32_t PlayerDeviceBridge::GetRenderer() { return GetGfxDevice().GetRenderer(); }
-void PlayerDeviceBridge::BeforePluginEvent() { GetGfxDevice().BeforePluginEvent(); }
-void PlayerDeviceBridge::AfterPluginEvent() { GetGfxDevice().AfterPluginEvent(); }
+void PlayerDeviceBridge::BeforePluginEvent() { DeviceOfCallingThread().BeforePluginEvent(); }
+void PlayerDeviceBridge::AfterPluginEvent() { DeviceOfCallingThread().AfterPluginEvent(); }
 bool PlayerDeviceBridge::ReadPixelsRGBA32(int x, int y, int width, int height, uint8_t* destination)
 {
-    // On the render thread of a device client the pixels come from the real device itself.
-    GfxDevice& device = IsRealGfxDeviceThread() ? GetRealGfxDevice() : GetGfxDevice();
-    return device.ReadPixelsRGBA32(x, y, width, height, destination);
+    return DeviceOfCallingThread().ReadPixelsRGBA32(x, y, width, height, destination);
 }
 void PlayerDeviceBridge::InvalidateState() { GetGfxDevice().InvalidateState(); }
 bool PlayerDeviceBridge::IsValidState() { return GetGfxDevice().IsValidState(); }

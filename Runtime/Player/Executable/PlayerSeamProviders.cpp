@@ -120,7 +120,8 @@ public:
 class PlayerRenderPluginEvents final : public IRenderPluginEvents
 {
 public:
-    // The registry brackets each callback with the device's own before and after calls.
+    // The registry brackets each callback through the device services, which reach the real
+    // device on its own thread: the same before and after calls as the ones given here.
     void SendPluginRenderEvent(int eventID, void (*)(), void (*)()) override { IssuePluginRenderEvent(eventID); }
 };
 

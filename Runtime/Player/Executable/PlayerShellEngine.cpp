@@ -365,16 +365,20 @@ void PlayerShellEngine::Shutdown(bool)
 void PlayerShellEngine::ReleaseGraphics()
 {
     DecomposePlayer(PlayerSeamStage::kGraphics);
-    // The displays' buffers and engine surfaces go while the device that made them still exists.
-    DisplayManager::Destroy();
-    m_MainDisplay = nullptr;
-    m_DisplayGlue.reset();
-    DecomposePlayer(PlayerSeamStage::kDisplays);
+    // The displays' buffers and engine surfaces go while the device that made them still exists;
+    // the device goes while the displays' contexts and the glue that hands them over still exist,
+    // so that it (a client's worker too) releases its objects in its own context, which it then
+    // gives up before the displays delete it.
+    DisplayManager::ReleaseRendering();
     if (m_Device != nullptr)
     {
         ShutdownGfxDevice();
         m_Device = nullptr;
     }
+    DisplayManager::Destroy();
+    m_MainDisplay = nullptr;
+    m_DisplayGlue.reset();
+    DecomposePlayer(PlayerSeamStage::kDisplays);
     plat::ResetRenderingAPISelection();
 }
 

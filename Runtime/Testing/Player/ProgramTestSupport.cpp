@@ -154,9 +154,36 @@ ProgramRun RunProgram(const std::string& command, const ProgramWatch& watch)
     return run;
 }
 
+namespace
+{
+std::string PlayerCommand(const std::string& arguments, bool leakCheck)
+{
+    return std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=") + (leakCheck ? "1" : "0") + "\" '" +
+           ORLEN_PLAYER_PROGRAM + "' " + arguments;
+}
+} // namespace
+
 std::string ShellPlayerCommand(const std::string& arguments)
 {
-    return std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '") + ORLEN_PLAYER_PROGRAM + "' " + arguments;
+    return PlayerCommand(arguments, false);
+}
+
+void ExpectEveryDeviceClientEndsWithoutALeak(const std::string& bundle, int frames)
+{
+    const DeviceClientOption direct{"", nullptr};
+    for (const DeviceClientOption& client : {direct, kDeviceClientOptions[0], kDeviceClientOptions[1]})
+    {
+        SCOPED_TRACE(client.creation != nullptr ? client.option : "the device itself");
+        const ProgramRun run =
+            RunProgram(PlayerCommand(std::string(client.option) + " -frames " + std::to_string(frames) + " -bundle '" + bundle + "'", true));
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("Player ran " + std::to_string(frames) + " frames\n"), std::string::npos) << run.output;
+        if (client.creation != nullptr)
+        {
+            EXPECT_NE(run.output.find(client.creation), std::string::npos) << run.output;
+        }
+        EXPECT_EQ(run.output.find("LeakSanitizer"), std::string::npos) << run.output;
+    }
 }
 
 namespace
@@ -247,6 +274,26 @@ bool ReadProgramPicture(const std::string& path, ProgramPicture& picture)
     picture.pixels.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4, 0);
     decoder.Decode(picture.pixels.data(), picture.width * 4, true, kTextureFormatRGBA32);
     return !decoder.IsFailed();
+}
+
+double ShareOfDifferentPixels(const ProgramPicture& a, const ProgramPicture& b, int tolerance, int& largest)
+{
+    largest = 0;
+    if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size())
+    {
+        largest = 255;
+        return 1.0;
+    }
+    size_t different = 0;
+    for (size_t i = 0; i < a.pixels.size(); i += 4)
+    {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c])));
+        largest = std::max(largest, worst);
+        different += worst > tolerance ? 1 : 0;
+    }
+    return double(different) / double(a.pixels.size() / 4);
 }
 
 SampleShot TakeSampleShot(const std::string& writerOptions, const std::string& playerOptions, int frames)

@@ -41,6 +41,25 @@ ProgramRun RunProgram(const std::string& command, const ProgramWatch& watch = Pr
 // compiler state) goes with the process, which a leak check of the process would report. So it runs
 // without one; the engine's own tests check for leaks.
 std::string ShellPlayerCommand(const std::string& arguments);
+// The player's two device clients: the option that asks for one and what the player says as it
+// creates it.
+struct DeviceClientOption
+{
+    const char* option;
+    const char* creation;
+};
+inline constexpr DeviceClientOption kDeviceClientOptions[] = {{"-gfxclient forward", "GfxDevice: creating device client; threaded=0"},
+                                                              {"-gfxclient threaded", "GfxDevice: creating device client; threaded=1"}};
+// Whether this build checks a program's leaks at its exit (LeakSanitizer, with AddressSanitizer).
+#if defined(ORLEN_ADDRESS_SANITIZER)
+inline constexpr bool kProgramsLeakChecked = true;
+#else
+inline constexpr bool kProgramsLeakChecked = false;
+#endif
+// Plays the frames of the bundle on the device itself and through each device client, each run
+// under the leak check: every run ends with status 0 after its frames, and nothing it allocated
+// (the graphics driver's objects among it) outlives its shutdown. Needs kProgramsLeakChecked.
+void ExpectEveryDeviceClientEndsWithoutALeak(const std::string& bundle, int frames);
 // Writes the sample bundle into the folder (OrlenSampleData), optionally without one manager, with
 // more of the program's options as they stand ("-assembly <file>", "-script <dll> <namespace> <class>").
 void WriteSampleBundleWithProgram(const std::string& folder, const std::string& omittedManager = std::string(),
@@ -67,6 +86,9 @@ struct ProgramPicture
 inline int ToByte(float value) { return int(value * 255.0f + 0.5f); }
 // Reads a PNG file; false when it is missing or does not decode.
 bool ReadProgramPicture(const std::string& path, ProgramPicture& picture);
+// The share of pixels whose colour channels differ by more than the tolerance, and the largest
+// difference of a channel; pictures of other sizes differ everywhere.
+double ShareOfDifferentPixels(const ProgramPicture& a, const ProgramPicture& b, int tolerance, int& largest);
 
 // A player run on a sample bundle and its last frame.
 struct SampleShot

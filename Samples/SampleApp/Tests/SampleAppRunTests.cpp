@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -388,13 +390,60 @@ void ExpectTheScanHintAndTheMenuAgain(const std::string& folder)
     EXPECT_GT(text, 1500) << "the scan hint shows";
     EXPECT_GT(HeadingBrightness(again), 230) << "the back button returned to the menu";
 }
+
+// The whole run through each device client, played beside the device's own, each into a folder
+// of its own. Headless every frame advances the fixed step, so the pictures owe nothing to timing
+// and must be the device's own, pixel for pixel.
+class DeviceClientRuns
+{
+public:
+    DeviceClientRuns()
+    {
+        for (size_t i = 0; i < std::size(kDeviceClientOptions); ++i)
+        {
+            const std::string command = AppRunCommand(m_Folders[i].Path(), 0, ORLEN_SAMPLE_APP_PATH, kDeviceClientOptions[i].option);
+            m_Runs[i] = std::async(std::launch::async, [command] { return RunProgram(command); });
+        }
+    }
+
+    void ExpectTheDevicesPictures(const std::string& deviceFolder)
+    {
+        for (size_t i = 0; i < std::size(kDeviceClientOptions); ++i)
+        {
+            SCOPED_TRACE(kDeviceClientOptions[i].option);
+            const ProgramRun run = m_Runs[i].get();
+            EXPECT_EQ(run.status, 0) << run.output;
+            EXPECT_NE(run.output.find(kDeviceClientOptions[i].creation), std::string::npos) << run.output;
+            for (const SampleAppShot& shot : SampleAppShots())
+            {
+                ProgramPicture device, seen;
+                if (!ReadShot(deviceFolder, shot.name, device) || !ReadShot(m_Folders[i].Path(), shot.name, seen))
+                    continue;
+                int largest = 0;
+                const double share = ShareOfDifferentPixels(seen, device, 0, largest);
+                EXPECT_EQ(share, 0.0) << shot.name << ": " << share * 100 << " % of the pixels differ, by up to " << largest;
+            }
+        }
+    }
+
+private:
+    // The folders outlive the runs: a run not waited for is waited for before its folder goes.
+    TemporaryFolder m_Folders[std::size(kDeviceClientOptions)];
+    std::future<ProgramRun> m_Runs[std::size(kDeviceClientOptions)];
+};
 } // namespace
 
-// The whole run, once: its log, the kit's poses, the mix and the pictures.
+// The whole run, once: its log, the kit's poses, the mix and the pictures; then once through each
+// device client, whose pictures are the device's own.
 TEST(SampleAppRun, TheScriptedRunTracksThePosterDucksTheMusicAndShowsEachStep)
 {
     TemporaryFolder folder;
     const int frames = kWholeRun ? 0 : ShotFrame("content.png") + 1;
+    // Instrumented, the clients' pictures would be the same: the sanitizer build runs the clients
+    // under its leak check instead (below).
+    std::optional<DeviceClientRuns> clients;
+    if (kWholeRun)
+        clients.emplace();
     const ProgramRun run = RunProgram(AppRunCommand(folder.Path(), frames));
     ASSERT_EQ(run.status, 0) << run.output;
     for (const char* fault : {"Exception", "Error", "error:", "failed", "is missing", "Could not", "could not"})
@@ -417,6 +466,7 @@ TEST(SampleAppRun, TheScriptedRunTracksThePosterDucksTheMusicAndShowsEachStep)
         {
             ExpectTheDragTurnedTheModel(folder.Path(), truth);
             ExpectTheScanHintAndTheMenuAgain(folder.Path());
+            clients->ExpectTheDevicesPictures(folder.Path());
         }
     }
     if (kWholeRun)
@@ -428,6 +478,16 @@ TEST(SampleAppRun, TheScriptedRunTracksThePosterDucksTheMusicAndShowsEachStep)
             << "a frame of sound a frame";
         ExpectTheMusicDucksUnderTheNarration(mix);
     }
+}
+
+// The menu's first frames (its text, its buttons, the fading splash) on the device itself and
+// through each device client: nothing the run made, the driver's objects of a client's worker
+// among them, outlives its shutdown.
+TEST(SampleAppRun, AShortRunOfTheMenuOnEveryDeviceClientLeavesNothingForTheLeakCheck)
+{
+    if (!kProgramsLeakChecked)
+        GTEST_SKIP() << "this build checks no program's leaks at its exit";
+    ExpectEveryDeviceClientEndsWithoutALeak(ORLEN_SAMPLE_APP_PATH, 3);
 }
 
 // The same frames give the same sound and pictures; under a Hungarian system the menu keeps its

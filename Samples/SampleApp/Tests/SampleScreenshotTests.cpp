@@ -139,27 +139,6 @@ void ExpectLitTexturedCube(const SampleScene::View& view, const ProgramPicture& 
             << "face " << i << " (N.L " << faces[i].ndotl << ") against " << i + 1 << " (N.L " << faces[i + 1].ndotl << ")";
 }
 
-// The share of pixels whose channels differ by more than the tolerance, and the largest difference.
-double ShareOfDifferentPixels(const ProgramPicture& a, const ProgramPicture& b, int tolerance, int& largest)
-{
-    largest = 0;
-    if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size())
-    {
-        largest = 255;
-        return 1.0;
-    }
-    size_t different = 0;
-    for (size_t i = 0; i < a.pixels.size(); i += 4)
-    {
-        int worst = 0;
-        for (int c = 0; c < 3; ++c)
-            worst = std::max(worst, std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c])));
-        largest = std::max(largest, worst);
-        different += worst > tolerance ? 1 : 0;
-    }
-    return double(different) / double(a.pixels.size() / 4);
-}
-
 class SampleScreenshot : public testing::Test
 {
 protected:
@@ -232,12 +211,7 @@ TEST_F(SampleScreenshot, ThroughADeviceClientThePictureIsTheSamePixelForPixel)
 {
     // The same frames forwarded by a client on the main thread and queued for its worker thread;
     // the shell's own GL work borrows the context from the worker.
-    const struct
-    {
-        const char* option;
-        const char* creation;
-    } clients[] = {{"-gfxclient forward", "GfxDevice: creating device client; threaded=0"}, {"-gfxclient threaded", "GfxDevice: creating device client; threaded=1"}};
-    for (const auto& client : clients)
+    for (const DeviceClientOption& client : kDeviceClientOptions)
     {
         SCOPED_TRACE(client.option);
         const SampleShot shot = TakeSampleShot(std::string(), client.option);

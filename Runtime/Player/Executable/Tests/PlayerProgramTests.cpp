@@ -404,3 +404,14 @@ TEST(PlayerShellProgram, AHeadlessRunHoldsItsMemoryHoweverManyFramesItPlaysOnEve
                                                       << " frames: " << peak[1] << " KB";
     }
 }
+
+TEST(PlayerShellProgram, AShortRunOnEveryDeviceClientLeavesNothingForTheLeakCheck)
+{
+    // Where the peaks above say nothing, the leak check at the exit still sees what a run never
+    // released, through a client's worker too.
+    if (!kProgramsLeakChecked)
+        GTEST_SKIP() << "this build checks no program's leaks at its exit";
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path());
+    ExpectEveryDeviceClientEndsWithoutALeak(folder.Path(), 3);
+}
