@@ -336,7 +336,9 @@ TEST(PlayerShellProgram, ADamagedBundleOrAHomeWithoutConfigIsSaidOnceAndTheRunEn
         EXPECT_NE(run.output.find("Player ran 10 frames\n"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("Last frame written to "), std::string::npos) << run.output;
         if (c.said != nullptr)
+        {
             EXPECT_EQ(Occurrences(run.output, "Invalid serialized file '" + data + c.damaged + c.said + "\n"), 1) << run.output;
+        }
         EXPECT_LE(Occurrences(run.output, "could not be loaded from the resource file!"), 1) << run.output;
         // Every run's home lacks ".config": the player makes it with its own folder, once.
         const std::string config = home.Join(".config/orlen3d");
