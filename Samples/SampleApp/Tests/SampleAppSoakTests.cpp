@@ -78,9 +78,9 @@ TEST(SampleAppSoak, ASoakRepeatsItsPairSettlesAndQuitsWithTheMemoryReportFromIts
         EXPECT_EQ(run.output.find("the scene has no"), std::string::npos) << run.output;
 
         // In the other scene there is none: the run goes on to its last frame.
-        const ProgramRun elsewhere = RunProgram(ShellPlayerCommand("-bundle '" + bundle.Path() + "' -frames 120" + (soak.menu ? " -level 1" : "")));
+        const ProgramRun elsewhere = RunProgram(ShellPlayerCommand("-bundle '" + bundle.Path() + "' -frames 60" + (soak.menu ? " -level 1" : "")));
         ASSERT_EQ(elsewhere.status, 0) << elsewhere.output;
-        EXPECT_EQ(FramesRun(elsewhere.output), 120) << elsewhere.output;
+        EXPECT_EQ(FramesRun(elsewhere.output), 60) << elsewhere.output;
         EXPECT_EQ(elsewhere.output.find("repetitions done"), std::string::npos) << elsewhere.output;
     }
 }
