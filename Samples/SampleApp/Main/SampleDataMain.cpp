@@ -166,9 +166,9 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 // shapes. -soak places the soak behaviour of that name (Managed/Tests/Soak, its assembly among the
 // -assembly files) in the AR scene, -menusoak in the menu, to repeat its pair that many times and
 // quit; -lostandfound makes the camera feed one in which the poster leaves the view that many times
-// and comes back each time (not with -feedfrom). -feedfrom copies the dataset and the camera feed from an app this program wrote before
-// (the same bytes) instead of rendering the feed again: what many copies of the app spend most of
-// their writing on.
+// and comes back each time (not with -feedfrom). -feedfrom copies the dataset and the camera feed
+// from an app this program wrote before (the same bytes) instead of rendering the feed again: what
+// many copies of the app spend most of their writing on.
 int main(int argc, char** argv)
 {
     SampleBundleOptions options;
