@@ -21,23 +21,16 @@
 // shape the sample-data program writes by name (PlayerSweepShapes.h), on the menu or the AR scene
 // as the shape's place is, each side's peak resident memory beside its time.
 #include "Benchmarks/Common/RatioReporter.h"
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+#include "Benchmarks/Common/ProgramRunner.h"
 #include "Benchmarks/PlayerSweepShapes.h"
 #include "Runtime/Testing/Platform/TemporaryFolder.h"
-
-extern char** environ;
 
 namespace
 {
@@ -49,13 +42,6 @@ constexpr double kArMainThreadBudgetSeconds = 0.010;
 constexpr int kHierarchyChainDepth = 100000;
 constexpr int kHierarchyChildCount = 200000;
 constexpr int kHierarchyFrames = 3;
-
-double MonotonicSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 struct ProgramRun
 {
@@ -72,26 +58,12 @@ struct ProgramRun
 ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& outputPath)
 {
     ProgramRun run;
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t child = 0;
-    run.startedAt = MonotonicSeconds();
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    const ProgramEnd end = RunProgramToFile(arguments, outputPath);
+    run.startedAt = end.startedAt;
+    if (!end.succeeded)
         return run;
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return run;
-    run.endedAt = MonotonicSeconds();
-    run.peakMebibytes = double(usage.ru_maxrss) / 1024.0;
+    run.endedAt = end.endedAt;
+    run.peakMebibytes = end.peakMebibytes;
 
     FILE* output = std::fopen(outputPath.c_str(), "r");
     if (output == nullptr)
@@ -111,30 +83,6 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::stri
     run.medianFrame = medianMilliseconds / 1000.0;
     run.mainThreadFrame = mainThreadMilliseconds / 1000.0;
     return run;
-}
-
-// Starts a program (its output the benchmark's); 0 when it could not be started.
-pid_t StartProgram(const std::vector<std::string>& arguments)
-{
-    pid_t child = 0;
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    return posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? child : 0;
-}
-
-// True when the started program exited with status 0.
-bool WaitForProgram(pid_t child)
-{
-    int status = 0;
-    return child != 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// Runs a program to its end; true when it exited with status 0.
-bool RunToEnd(const std::vector<std::string>& arguments)
-{
-    return WaitForProgram(StartProgram(arguments));
 }
 
 struct PlayerBenchmarkData

@@ -34,6 +34,10 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
             continue;
         const std::string figureName = name.substr(0, slash) + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
         const std::string side = name.substr(slash + 1);
+        const std::string other = OtherSideName(side);
+        // A benchmark of no pair (the soak table's rows) is no figure.
+        if (side != "Orlen" && other.empty())
+            continue;
         if (m_Figures.find(figureName) == m_Figures.end())
             m_Order.push_back(figureName);
         Figure& figure = m_Figures[figureName];
@@ -46,7 +50,7 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
             if (peak != run.counters.end())
                 figure.orlenPeakMebibytes.push_back(peak->second.value);
         }
-        else if (const std::string other = OtherSideName(side); !other.empty())
+        else
         {
             figure.peerNanoseconds.push_back(nanoseconds);
             figure.peerName = other;
@@ -158,6 +162,8 @@ void RatioReporter::PrintScalingTable()
 void RatioReporter::Finalize()
 {
     ConsoleReporter::Finalize();
+    if (m_Order.empty())
+        return;
     std::printf("\nRatios (median Orlen time / median peer time, same run; below 1.00 means Orlen is faster;\n"
                 "range: the lowest and highest ratio of the repetitions paired in order; a floor is less than\n"
                 "the same work, a budget a time to keep within, neither a peer):\n");

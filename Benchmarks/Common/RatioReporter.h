@@ -18,7 +18,7 @@
 // ratios and growth too. A line whose growth a doubling exceeds kScalingGoalDoubling in time or
 // in memory, and whose ratio at the largest size exceeds kScalingGoalRatio, is marked as missing
 // the goal; one that grows faster but meets the goal by its ratio alone is marked so too (a larger
-// size would show it).
+// size would show it). A benchmark named otherwise is in Google Benchmark's table alone.
 inline constexpr double kScalingGoalDoubling = 2.3;
 inline constexpr double kScalingGoalRatio = 10.0;
 class RatioReporter : public benchmark::ConsoleReporter

@@ -28,6 +28,12 @@ inline constexpr double kFeedFieldOfView = 50.0;
 inline constexpr int kFeedInViewFrames = 22 * kFramesPerSecond;
 inline constexpr int kFeedOutOfViewFrames = 2 * kFramesPerSecond;
 inline constexpr int kFeedFrames = 29 * kFramesPerSecond;
+// The feed of a lost-and-found soak instead: the poster in view for kLossInViewFrames (found and
+// tracked), then out of it for kLossAwayFrames (lost), as many times as asked, then in view for
+// kLossInViewFrames more.
+inline constexpr int kLossInViewFrames = 40;
+inline constexpr int kLossAwayFrames = 20;
+inline constexpr int LostAndFoundFeedFrames(int losses) { return losses * (kLossInViewFrames + kLossAwayFrames) + kLossInViewFrames; }
 
 // The sounds, 16-bit mono PCM at 48 kHz in "sharedassets1.resource" (the menu's click in
 // "sharedassets0.resource"): the looping music, the narration and the click.

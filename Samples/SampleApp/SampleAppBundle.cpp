@@ -86,6 +86,18 @@ void AddMenuCanvasShapes(SceneBuilder& scene, GameObject& canvas, const SampleBu
     AddRectChain(scene, canvas, options.menuRendererChainDepth, "Renderer Link", {"RectTransform", "CanvasRenderer"});
 }
 
+// The soak behaviour, when the options place one in this scene.
+void AddSoak(SceneBuilder& scene, AppSceneWriter& app, const SampleBundleOptions& options, bool menu)
+{
+    if (options.soak.name.empty() || options.soak.menu != menu)
+        return;
+    MonoBehaviour* soak = scene.Script(scene.Make("Soak", {"Transform"}), kSampleSoakAssembly, "Soak", options.soak.name.c_str());
+    if (soak == nullptr)
+        PrintfConsole("No soak behaviour named %s in %s\n", options.soak.name.c_str(), kSampleSoakAssembly);
+    else
+        app.Check(ScriptFields(*soak).Int("count", options.soak.count));
+}
+
 // The menu: the splash panel fading out over the labels and buttons, the spinner of the load, the
 // click, the Hungarian labels with their language switch, the event system.
 void MakeMenuScene(SceneBuilder& scene, const AppUI& ui, AudioClip& click, const SampleBundleOptions& options)
@@ -133,6 +145,7 @@ void MakeMenuScene(SceneBuilder& scene, const AppUI& ui, AudioClip& click, const
     AddMenuCanvasShapes(scene, canvas, options);
     for (const SampleBundleOptions::Shape& shape : options.shapes)
         SampleAppShapes::AddMenuShape(app, canvas, shape.name, shape.size);
+    AddSoak(scene, app, options, true);
 }
 
 // The AR scene's assets in "sharedassets1.assets".
@@ -364,6 +377,7 @@ void MakeArScene(SceneBuilder& scene, const AppUI& ui, ArAssets& assets, WriterO
         app.Check(ScriptFields(*manager).References("targets", targets).Reference("content", &content).Reference(
             "scanHint", &hint->GetGameObject()));
     app.EventSystem();
+    AddSoak(scene, app, options, false);
 }
 
 // The touches: a tap on the start button, a horizontal drag across the model, the back button.
@@ -482,9 +496,15 @@ bool WriteSampleAppBundle(const std::string& bundlePath, const SampleBundleOptio
             PrintfConsole("The sample app needs %s among the assemblies\n", needed);
             return false;
         }
+    if (!options.soak.name.empty() && std::find(assemblyNames.begin(), assemblyNames.end(), kSampleSoakAssembly) == assemblyNames.end())
+    {
+        PrintfConsole("A soak needs %s among the assemblies\n", kSampleSoakAssembly);
+        return false;
+    }
     WriterScripting scripting;
     if (!scripting.Start(managedFolder, assemblyNames) ||
-        !(options.feedFrom.empty() ? WriteSampleAppFeed(dataFolder) : CopySampleAppFeed(AppendPathName(options.feedFrom, "Data"), dataFolder)))
+        !(options.feedFrom.empty() ? WriteSampleAppFeed(dataFolder, options.posterLosses)
+                                   : CopySampleAppFeed(AppendPathName(options.feedFrom, "Data"), dataFolder)))
         return false;
 
     WriterObjects objects;

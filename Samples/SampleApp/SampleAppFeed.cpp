@@ -33,19 +33,30 @@ ark::TargetPose PathPose(int frame)
     const double offsetY = 0.01 * std::sin(0.19 * t + 1.5);
     return ark::MakeViewPose(distance, yaw, pitch, roll, offsetX, offsetY);
 }
+
+// Whether the camera looks past the poster in the frame: in the intact feed once, after
+// kFeedInViewFrames; in the lost-and-found feed at the end of every cycle but the last.
+bool LooksAway(int frame, int losses)
+{
+    if (losses == 0)
+        return frame >= SampleApp::kFeedInViewFrames && frame < SampleApp::kFeedInViewFrames + SampleApp::kFeedOutOfViewFrames;
+    constexpr int kCycle = SampleApp::kLossInViewFrames + SampleApp::kLossAwayFrames;
+    return frame < losses * kCycle && frame % kCycle >= SampleApp::kLossInViewFrames;
+}
 } // namespace
 
-std::vector<SampleFeedTruth> MakeSampleFeedPath()
+std::vector<SampleFeedTruth> MakeSampleFeedPath(int losses)
 {
     const ark::CameraModel camera =
         ark::CameraModel::FromVerticalFieldOfView(SampleApp::kFeedWidth, SampleApp::kFeedHeight, SampleApp::kFeedFieldOfView);
     const ark::TargetDescription poster{SampleApp::kPosterName, SampleApp::kPosterWidth, SampleApp::kPosterHeight};
-    std::vector<SampleFeedTruth> path(SampleApp::kFeedFrames);
-    for (int frame = 0; frame < SampleApp::kFeedFrames; ++frame)
+    const int frames = losses > 0 ? SampleApp::LostAndFoundFeedFrames(losses) : SampleApp::kFeedFrames;
+    std::vector<SampleFeedTruth> path(static_cast<size_t>(frames));
+    for (int frame = 0; frame < frames; ++frame)
     {
-        SampleFeedTruth& truth = path[frame];
+        SampleFeedTruth& truth = path[size_t(frame)];
         truth.pose = PathPose(frame);
-        const bool away = frame >= SampleApp::kFeedInViewFrames && frame < SampleApp::kFeedInViewFrames + SampleApp::kFeedOutOfViewFrames;
+        const bool away = LooksAway(frame, losses);
         // Away, the camera looks past the poster: it lies well beside the frame.
         if (away)
             truth.pose.translation[0] += 0.6;
@@ -54,7 +65,7 @@ std::vector<SampleFeedTruth> MakeSampleFeedPath()
     return path;
 }
 
-bool WriteSampleAppFeed(const std::string& dataFolder)
+bool WriteSampleAppFeed(const std::string& dataFolder, int losses)
 {
     ark::ProcessImagesOnCallingThread();
     ark::Dataset dataset;
@@ -71,7 +82,7 @@ bool WriteSampleAppFeed(const std::string& dataFolder)
 
     const ark::CameraModel camera =
         ark::CameraModel::FromVerticalFieldOfView(SampleApp::kFeedWidth, SampleApp::kFeedHeight, SampleApp::kFeedFieldOfView);
-    const std::vector<SampleFeedTruth> path = MakeSampleFeedPath();
+    const std::vector<SampleFeedTruth> path = MakeSampleFeedPath(losses);
     std::vector<ark::TargetPose> poses;
     for (const SampleFeedTruth& entry : path)
         poses.push_back(entry.pose);

@@ -15,12 +15,14 @@ struct SampleFeedTruth
 };
 
 // The poses of SampleApp::kFeedFrames frames: in view for kFeedInViewFrames, then moved out of the
-// frame for kFeedOutOfViewFrames, then back on the path.
-std::vector<SampleFeedTruth> MakeSampleFeedPath();
+// frame for kFeedOutOfViewFrames, then back on the path. With losses, the lost-and-found feed of
+// SampleApp::LostAndFoundFeedFrames(losses) frames instead: the poster leaves the frame that many
+// times and comes back each time.
+std::vector<SampleFeedTruth> MakeSampleFeedPath(int losses = 0);
 
 // Writes SampleApp::kDataset (with its data file), kFeedFile and kFeedTruthFile into the data
-// folder; false after printing why.
-bool WriteSampleAppFeed(const std::string& dataFolder);
+// folder, the feed along MakeSampleFeedPath(losses); false after printing why.
+bool WriteSampleAppFeed(const std::string& dataFolder, int losses = 0);
 // The same files copied from another app's data folder that this writer wrote (the same bytes,
 // without rendering the feed again); false after printing why.
 bool CopySampleAppFeed(const std::string& fromDataFolder, const std::string& dataFolder);

@@ -12,6 +12,8 @@ struct SampleBundleScript
 
 // The UI library's assembly, whose event system the first scene can carry.
 inline constexpr const char* kSampleUIAssembly = "OrlenEngine.UI.dll";
+// The soak behaviours' assembly, which the app's soak option places from.
+inline constexpr const char* kSampleSoakAssembly = "OrlenSoakScripts.dll";
 
 struct SampleBundleOptions
 {
@@ -121,6 +123,20 @@ struct SampleBundleOptions
         int size = 0;
     };
     std::vector<Shape> shapes;
+    // A soak behaviour (Managed/Tests/Soak): a "Soak" game object in the AR scene, or in the menu,
+    // with the class of that name in the "Soak" namespace of kSampleSoakAssembly (which the
+    // assemblies must list), set to repeat its make-and-release pair `count` times, then settle and
+    // quit. No soak while the name is empty.
+    struct Soak
+    {
+        std::string name;
+        int count = 0;
+        bool menu = false;
+    };
+    Soak soak;
+    // The camera feed is the lost-and-found one: the poster leaves the view this many times and
+    // comes back each time (SampleAppFeed.h); 0 keeps the intact feed. Not with feedFrom.
+    int posterLosses = 0;
     // The dataset and the camera feed copied from this app folder's "Data" (an app this program
     // wrote: the same bytes) rather than made again; empty to make them.
     std::string feedFrom;

@@ -17,6 +17,7 @@
 #include "Runtime/GfxDevice/Core/GfxDevice.h"
 #include "Runtime/Player/Executable/FrameTimingReport.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
+#include "Runtime/Player/Executable/PlayerMemoryReport.h"
 #include "Runtime/Player/Executable/PlayerScripting.h"
 #include "Runtime/Player/Executable/PlayerShellEngine.h"
 #include "Runtime/Player/Input/InputManager.h"
@@ -115,6 +116,9 @@ const char* GetPlayerProgramHelp()
            "  -seams                  after the first frame, every seam of the composition and its state\n"
            "  -framestats             at the end, the last presented frame's draw counters\n"
            "  -timings                frames back to back, each finished by the GPU, and the frame-time report\n"
+           "  -memoryreport           at the end, after a full managed collection, what the process holds: its\n"
+           "                          resident sizes and the bytes in use of the C heap, the engine's allocators\n"
+           "                          and the managed heap\n"
            "  --help                  this text\n";
 }
 
@@ -130,6 +134,7 @@ bool ReadPlayerProgramOptions(PlayerProgramOptions& options, std::string& error)
     options.reportSeams = HasCommandLineOption("seams");
     options.reportFrameStats = HasCommandLineOption("framestats");
     options.reportTimings = HasCommandLineOption("timings");
+    options.reportMemory = HasCommandLineOption("memoryreport");
     options.bundlePath = GetFirstCommandLineOptionValue("bundle");
     if (options.bundlePath.empty())
     {
@@ -246,6 +251,8 @@ bool RunPlayerFrames(const PlayerProgramOptions& options)
     PrintfConsole("Player ran %d frames\n", frame);
     if (options.reportTimings)
         timings.Print();
+    if (options.reportMemory)
+        PrintPlayerMemoryReport();
     PlayerCleanup(true);
     return true;
 }
@@ -268,6 +275,7 @@ int RunShellPlayerProgram(int argc, char** argv, const PlayerProgramOptions& opt
     engineOptions.reportSeams = options.reportSeams;
     engineOptions.reportFrameStats = options.reportFrameStats;
     engineOptions.reportTimings = options.reportTimings;
+    engineOptions.reportMemory = options.reportMemory;
     engineOptions.touches = options.touches;
     engineOptions.fixedStep = options.fixedStep || (!options.realTime && !options.window);
     engineOptions.screenshots = options.screenshots;

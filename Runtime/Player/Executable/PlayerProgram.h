@@ -24,6 +24,9 @@ struct PlayerProgramOptions
     // "-timings": frames back to back instead of at the frame rate, each finished by the GPU before
     // the next, and at the end the frame-time report (FrameTimingReport)
     bool reportTimings = false;
+    // "-memoryreport": at the end, after a full managed collection, what the process holds
+    // (PlayerMemoryReport.h)
+    bool reportMemory = false;
     // "-touches PATH": a touch script (TouchScript.h) played into the app's window (not in batch mode)
     std::vector<plat::TouchScriptEvent> touches;
     // "-realtime": a headless run on the display clock in real time; without it each frame of a

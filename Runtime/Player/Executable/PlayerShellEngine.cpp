@@ -30,6 +30,7 @@
 #include "Runtime/Camera/Core/CameraRegistry.h"
 #include "Runtime/Player/Executable/PlayerComposition.h"
 #include "Runtime/Player/Executable/PlayerDeviceBridge.h"
+#include "Runtime/Player/Executable/PlayerMemoryReport.h"
 #include "Runtime/Player/Executable/PlayerProgram.h"
 #include "Runtime/Player/Loop/PlayerSubsystems.h"
 #include "Runtime/Player/Services/Screenshot.h"
@@ -338,6 +339,8 @@ bool PlayerShellEngine::Cleanup(bool forceQuit)
     }
     if (m_Options.reportTimings)
         m_Timings.Print();
+    if (m_Options.reportMemory)
+        PrintPlayerMemoryReport();
     return PlayerCleanup(forceQuit);
 }
 

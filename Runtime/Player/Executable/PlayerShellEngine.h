@@ -32,6 +32,8 @@ public:
         bool reportFrameStats = false;
         // Every frame finished by the GPU before the next, and at the end the frame-time report.
         bool reportTimings = false;
+        // At the end, before the shutdown, what the process holds (PlayerMemoryReport.h).
+        bool reportMemory = false;
         // Fingers on the app's window, frame by frame, before each frame's input step.
         std::vector<plat::TouchScriptEvent> touches;
         // Each frame advances game time by one frame at the target frame rate, scene loads finish

@@ -109,6 +109,13 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
             options.shapes.push_back({argv[i + 1], std::atoi(argv[i + 2])});
             i += 2;
         }
+        else if ((std::strcmp(argv[i], "-soak") == 0 || std::strcmp(argv[i], "-menusoak") == 0) && left >= 2 && IsCount(argv[i + 2]))
+        {
+            options.soak = {argv[i + 1], std::atoi(argv[i + 2]), std::strcmp(argv[i], "-menusoak") == 0};
+            i += 2;
+        }
+        else if (std::strcmp(argv[i], "-lostandfound") == 0 && left >= 1 && IsCount(argv[i + 1]))
+            options.posterLosses = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "-feedfrom") == 0 && left >= 1)
             options.feedFrom = argv[++i];
         else if (std::strcmp(argv[i], "-assembly") == 0 && left >= 1)
@@ -127,7 +134,8 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 
 // OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-gpuskinning]
 // [-contentchain <depth>] [-contentchildren <count>] [-rectchain <depth>] [-canvaschain <depth>] [-rendererchain <depth>]
-// [-subemitterchain <systems>] [-arcameras <count>] [-playingmusic <count>] [-startcalls <count>] [-shape <name> <size>]... [-feedfrom <app folder>] [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
+// [-subemitterchain <systems>] [-arcameras <count>] [-playingmusic <count>] [-startcalls <count>] [-shape <name> <size>]...
+// [-soak <name> <count>] [-menusoak <name> <count>] [-lostandfound <times>] [-feedfrom <app folder>] [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
 // bundle the player runs on (with -bigendian every file in big-endian byte order; -skybox has the
 // first scene's camera clear with a skybox, -cameraskybox with the camera's own Skybox component
 // besides the scene's; -grabpass draws the cube with a grab pass; -timeshader shows the shaders'
@@ -155,9 +163,12 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 // the menu's Start button store its scene load that many times; -shape a stored shape of
 // SampleAppShapes.h at that size (given again, another shape beside it; an unknown name or class
 // ends the program with status 2, as a wrong option does). "OrlenSampleData --shapes" lists the
-// shapes. -feedfrom copies the dataset and the camera feed from an app this program wrote before
-// (the same bytes) instead of rendering the feed again: what many copies of the app spend most of
-// their writing on.
+// shapes. -soak places the soak behaviour of that name (Managed/Tests/Soak, its assembly among the
+// -assembly files) in the AR scene, -menusoak in the menu, to repeat its pair that many times and
+// quit; -lostandfound makes the camera feed one in which the poster leaves the view that many times
+// and comes back each time (not with -feedfrom). -feedfrom copies the dataset and the camera feed
+// from an app this program wrote before (the same bytes) instead of rendering the feed again: what
+// many copies of the app spend most of their writing on.
 int main(int argc, char** argv)
 {
     SampleBundleOptions options;
@@ -167,7 +178,7 @@ int main(int argc, char** argv)
     if (!askedForShapes && (argc < 2 || argv[1][0] == '-' || !ReadSampleDataOptions(argc, argv, options)))
     {
         std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-floor] [-shadows] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-gpuskinning] [-contentchain <depth>] [-contentchildren <count>] "
-                             "[-rectchain <depth>] [-canvaschain <depth>] [-rendererchain <depth>] [-subemitterchain <systems>] [-arcameras <count>] [-playingmusic <count>] [-startcalls <count>] [-shape <name> <size>]... [-feedfrom <app folder>] [-assembly <file.dll>]... "
+                             "[-rectchain <depth>] [-canvaschain <depth>] [-rendererchain <depth>] [-subemitterchain <systems>] [-arcameras <count>] [-playingmusic <count>] [-startcalls <count>] [-shape <name> <size>]... [-soak <name> <count>] [-menusoak <name> <count>] [-lostandfound <times>] [-feedfrom <app folder>] [-assembly <file.dll>]... "
                              "[-script <assembly file name> <namespace> <class>]...\n");
         return askedForHelp ? 0 : 2;
     }
@@ -180,16 +191,20 @@ int main(int argc, char** argv)
     gGraphicsCaps.npotRenderTextures = 2;
     gGraphicsCaps.hasGrabPass = true;
     // A shape names engine classes, so it is checked once they are registered; only the app has shapes.
-    std::string shapeProblem;
+    std::string problem;
     for (const SampleBundleOptions::Shape& shape : options.shapes)
-        if (shapeProblem.empty())
-            shapeProblem = options.app ? SampleAppShapes::ShapeProblem(shape.name) : "-shape needs -app: only the app has stored shapes";
+        if (problem.empty())
+            problem = options.app ? SampleAppShapes::ShapeProblem(shape.name) : "-shape needs -app: only the app has stored shapes";
+    if (problem.empty() && !options.app && (!options.soak.name.empty() || options.posterLosses > 0))
+        problem = "-soak, -menusoak and -lostandfound need -app: only the app plays them";
+    if (problem.empty() && options.posterLosses > 0 && !options.feedFrom.empty())
+        problem = "-lostandfound makes a feed of its own, which -feedfrom would replace: give one of them";
     if (askedForShapes)
         PrintShapes();
-    else if (!shapeProblem.empty())
-        std::fprintf(stderr, "OrlenSampleData: %s\n", shapeProblem.c_str());
-    const bool written = askedForShapes || (shapeProblem.empty() && (options.app ? WriteSampleAppBundle(argv[1], options) : WriteSampleBundle(argv[1], options)));
+    else if (!problem.empty())
+        std::fprintf(stderr, "OrlenSampleData: %s\n", problem.c_str());
+    const bool written = askedForShapes || (problem.empty() && (options.app ? WriteSampleAppBundle(argv[1], options) : WriteSampleBundle(argv[1], options)));
     PlayerCleanup(true);
     PlayerCleanupRuntime();
-    return !shapeProblem.empty() ? 2 : written ? 0 : 1;
+    return !problem.empty() ? 2 : written ? 0 : 1;
 }

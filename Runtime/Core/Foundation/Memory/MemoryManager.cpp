@@ -382,6 +382,16 @@ void MemoryManager::PrintMemoryOverview(std::string& text)
     }
 }
 
+size_t MemoryManager::GetTotalAllocatedMemorySize() const
+{
+    size_t bytes = m_FallbackAllocator->GetAllocatedMemorySize();
+    if (const TLSAllocator* threadTemp = m_ThreadTempAllocator)
+        bytes += threadTemp->GetAllocatedMemorySize();
+    for (int i = 0; i < m_NumAllocators; ++i)
+        bytes += m_Allocators[i]->GetAllocatedMemorySize();
+    return bytes;
+}
+
 size_t MemoryManager::AppendOverviewText(char* text, size_t capacity, size_t length)
 {
     auto append = [&](int written) {

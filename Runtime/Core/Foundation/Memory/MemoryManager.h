@@ -126,6 +126,10 @@ public:
     void SetThreadTempAllocatorSize(size_t size);
 
     void PrintMemoryOverview(std::string& text);
+    // The bytes in use in every allocator it routes to (the built-in ones, the threads' stacks and
+    // the fallback heap): what the engine holds of its own, not what the allocators reserved. The
+    // heap behind operator new keeps no statistics: its blocks are not in the total.
+    size_t GetTotalAllocatedMemorySize() const;
     // The text "Could not allocate memory: ..." with the memory overview, formatted without any
     // allocation and written straight to standard error, then dispatched to the log's listeners
     // and console (mode kLogModeFatal, line 980) without a managed stack trace. Does not stop:

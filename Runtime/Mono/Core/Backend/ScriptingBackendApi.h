@@ -283,6 +283,15 @@ inline ScriptingObjectPtr GetScriptingGCHandleTargetOrNull(ScriptingGCHandle han
 }
 // A full collection.
 void CollectScriptingGarbage();
+// The managed heap's size, as the collector has it from the system, and the part of it in use (live
+// objects and garbage not yet collected: after a full collection, what is reachable); both 0 while
+// the runtime is not running.
+struct ScriptingHeapSize
+{
+    int64_t heapBytes = 0;
+    int64_t usedBytes = 0;
+};
+ScriptingHeapSize GetScriptingHeapSize();
 // A full collection whose finalizers run now, on the calling thread, and the runtime's finalizer
 // thread done with those it took: the native records that unreachable objects own are freed before
 // the runtime stops.

@@ -15,6 +15,10 @@ protected:
         RunScriptingObjectInit(object, &exception);
         return NewScriptingGCHandle(object);
     }
+    static __attribute__((noinline)) ScriptingGCHandle NewHandledBytes(int length)
+    {
+        return NewScriptingGCHandle(NewScriptingArray(CorlibClass("System", "Byte"), length));
+    }
     static int Payload(ScriptingObjectPtr object)
     {
         return *reinterpret_cast<int*>(reinterpret_cast<char*>(object) + GetScriptingFieldOffset(Field("Finalised", "payload")));
@@ -50,6 +54,26 @@ TEST_F(ScriptingCollector, HandlesAreDistinctPerObject)
     EXPECT_NE(GetScriptingGCHandleTarget(first), GetScriptingGCHandleTarget(second));
     FreeScriptingGCHandle(first);
     FreeScriptingGCHandle(second);
+}
+
+// An array held by a handle is in the heap's used part after a full collection, and is no longer
+// once the handle has gone and the collector has run again; the heap is never smaller than its
+// used part.
+TEST_F(ScriptingCollector, TheHeapsUsedPartHoldsWhatIsReachableAfterACollection)
+{
+    constexpr int kBytes = 8 * 1024 * 1024;
+    CollectScriptingGarbage();
+    const ScriptingHeapSize before = GetScriptingHeapSize();
+    ASSERT_GT(before.usedBytes, 0);
+    EXPECT_GE(before.heapBytes, before.usedBytes);
+    ScriptingGCHandle handle = NewHandledBytes(kBytes);
+    CollectScriptingGarbage();
+    const ScriptingHeapSize holding = GetScriptingHeapSize();
+    EXPECT_GE(holding.usedBytes, before.usedBytes + kBytes);
+    EXPECT_GE(holding.heapBytes, holding.usedBytes);
+    FreeScriptingGCHandle(handle);
+    CollectScriptingGarbage();
+    EXPECT_LE(GetScriptingHeapSize().usedBytes + kBytes / 2, holding.usedBytes);
 }
 
 class ScriptingThreadAttach : public ScriptingBackendTest

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <filesystem>
+#include <sstream>
 #include <utility>
 #include <string>
 #include <vector>
+#include "Runtime/Player/Executable/PlayerMemoryReport.h"
 #include "Runtime/Player/Executable/PlayerProgram.h"
 #include "Runtime/Player/Executable/PlayerShellEngine.h"
 #include "Samples/SampleApp/SampleScene.h"
@@ -137,6 +139,7 @@ TEST(PlayerProgram, RefusesBadOptions)
     const ProgramRun help = RunPlayer("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("  -fixedstep "), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("  -memoryreport "), std::string::npos) << help.output;
     // Screenshot lists: a frame number, a colon and a plain file name, each entry.
     const struct
     {
@@ -344,6 +347,46 @@ TEST(PlayerShellProgram, ADamagedBundleOrAHomeWithoutConfigIsSaidOnceAndTheRunEn
         const std::string config = home.Join(".config/orlen3d");
         EXPECT_EQ(Occurrences(run.output, "Creating user config folder: " + config + "\n"), c.looksForConfig ? 1 : 0) << run.output;
         EXPECT_EQ(std::filesystem::is_directory(config), c.looksForConfig) << config;
+    }
+}
+
+// Asked for it, a run ends with one line of what the process holds, on either start path: the
+// figures of a process with a managed runtime and a scene (the C heap's only where it is glibc's);
+// without the option there is no such line.
+TEST(PlayerShellProgram, AskedForTheMemoryReportARunEndsWithOneLineOfWhatItHolds)
+{
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), "-assembly '" ORLEN_ENGINE_ASSEMBLY_PATH "'");
+    const std::string bundle = " -frames 3 -bundle '" + folder.Path() + "'";
+    for (const std::string& path : {std::string("-batchmode"), std::string()})
+    {
+        SCOPED_TRACE(path.empty() ? "the shell's program" : "batch mode");
+        const ProgramRun run = path.empty() ? RunShellPlayer("-memoryreport" + bundle) : RunPlayer(path + " -memoryreport" + bundle);
+        ASSERT_EQ(run.status, 0) << run.output;
+        const size_t ran = run.output.find("Player ran 3 frames\n");
+        ASSERT_NE(ran, std::string::npos) << run.output;
+        int lines = 0;
+        PlayerMemoryReading reading;
+        std::istringstream output(run.output);
+        for (std::string line; std::getline(output, line);)
+            lines += ReadPlayerMemoryReportLine(line.c_str(), reading) ? 1 : 0;
+        ASSERT_EQ(lines, 1) << run.output;
+        EXPECT_GT(run.output.find("Memory held at the end: "), ran) << "after the frames";
+        EXPECT_GT(reading.residentBytes, 16u << 20);
+        EXPECT_GE(reading.peakResidentBytes, reading.residentBytes);
+        EXPECT_LE(reading.peakResidentBytes, uint64_t(run.peakResidentKilobytes) * 1024);
+#if !defined(ORLEN_SANITIZER_BUILD)
+        EXPECT_GT(reading.heapInUseBytes, 1u << 20);
+        EXPECT_LT(reading.heapInUseBytes, reading.peakResidentBytes);
+#endif
+        EXPECT_GT(reading.engineInUseBytes, 1u << 20);
+        EXPECT_LT(reading.engineInUseBytes, reading.peakResidentBytes);
+        EXPECT_GT(reading.managedUsedBytes, 0u);
+        EXPECT_LE(reading.managedUsedBytes, reading.managedHeapBytes);
+
+        const ProgramRun unasked = path.empty() ? RunShellPlayer(bundle) : RunPlayer(path + bundle);
+        ASSERT_EQ(unasked.status, 0) << unasked.output;
+        EXPECT_EQ(unasked.output.find("Memory held at the end: "), std::string::npos) << unasked.output;
     }
 }
 

@@ -261,3 +261,22 @@ TEST(MemoryManagerThread, TempAllocBlockReleasedOnAnotherThreadIsLoggedAndLeftAl
     EXPECT_STREQ("ALLOC_TEMP_THREAD", OwnerName(block));
     FreeWithLabel(block, kMemTempAlloc);
 }
+
+// The total counts a block of each kind of allocator that keeps statistics while it is held, and
+// not after: the general heaps, the job allocator and the thread's stack.
+TEST(MemoryManager, TheTotalInUseCountsEveryAllocatorsBlocksWhileTheyAreHeld)
+{
+    constexpr size_t kBytes = 256 * 1024;
+    for (MemoryLabel label : {kMemDefault, kMemTexture, kMemBaseObject, kMemTempJobAlloc, kMemTempAlloc})
+    {
+        SCOPED_TRACE(GetMemoryLabelName(label));
+        const size_t before = GetMemoryManager().GetTotalAllocatedMemorySize();
+        void* block = MallocWithLabel(kBytes, 16, label, 0, __FILE__, __LINE__);
+        ASSERT_NE(nullptr, block);
+        const size_t holding = GetMemoryManager().GetTotalAllocatedMemorySize();
+        FreeWithLabel(block, label);
+        const size_t after = GetMemoryManager().GetTotalAllocatedMemorySize();
+        EXPECT_GE(holding, before + kBytes);
+        EXPECT_LT(after, holding - kBytes / 2);
+    }
+}

@@ -17,6 +17,16 @@ void FreeScriptingGCHandle(ScriptingGCHandle handle) { mono_gchandle_free(handle
 ScriptingObjectPtr GetScriptingGCHandleTarget(ScriptingGCHandle handle) { return FromMono(mono_gchandle_get_target(handle)); }
 void CollectScriptingGarbage() { mono_gc_collect(mono_gc_max_generation()); }
 
+ScriptingHeapSize GetScriptingHeapSize()
+{
+    ScriptingHeapSize size;
+    if (gState != RuntimeState::kRunning)
+        return size;
+    size.heapBytes = mono_gc_get_heap_size();
+    size.usedBytes = mono_gc_get_used_size();
+    return size;
+}
+
 namespace
 {
 std::atomic<uint64_t> gFinalizerThreadPasses{0};

@@ -1,0 +1,39 @@
+#pragma once
+// The rows of "Soak/<row>" (PlayerSoakBenchmark.cpp): each plays one repeated action N and 4N times
+// in a player run of its own, and the table compares what the player holds at the end of each.
+//
+// A script row is a soak behaviour of Managed/Tests/Soak (a class deriving from SoakBehaviour whose
+// Repetition makes and releases one thing) and a line here with the class's name: the sample-data
+// program places the behaviour in the app ("-soak <name> <count>", or "-menusoak" where the row
+// plays in the menu), the player runs until the behaviour has done its repetitions, settled and
+// quit. N is a count where the N run takes seconds.
+
+enum class SoakAction
+{
+    kScript,       // the soak behaviour named by the row
+    kVisit,        // the app's own Start / Back visit, by touches, ending at the menu
+    kLostAndFound, // the AR scene over a feed in which the poster leaves the view N times
+};
+
+struct SoakRow
+{
+    const char* name; // the row's name; for a script row its soak behaviour's class
+    SoakAction action;
+    int repetitions;  // N
+    bool menu;        // a script row's behaviour plays in the menu, else in the AR scene
+    // More player options (a visit's mode); "-window" runs the player under an X server of the
+    // benchmark's own.
+    const char* playerOptions;
+};
+
+inline constexpr SoakRow kSoakRows[] = {
+    // The app's own Start / Back visit, headless, in a window and through each device client.
+    {"VisitHeadless", SoakAction::kVisit, 2, false, ""},
+    {"VisitWindow", SoakAction::kVisit, 2, false, "-window -fixedstep"},
+    {"VisitForwardClient", SoakAction::kVisit, 2, false, "-gfxclient forward"},
+    {"VisitThreadedClient", SoakAction::kVisit, 2, false, "-gfxclient threaded"},
+    {"PosterLostAndFound", SoakAction::kLostAndFound, 5, false, ""},
+    // From scripts, each make-and-release pair of the engine.
+    {"InstantiateFigure", SoakAction::kScript, 50, false, ""},
+    {"Coroutines", SoakAction::kScript, 200, true, ""},
+};

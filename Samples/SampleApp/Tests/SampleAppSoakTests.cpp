@@ -1,0 +1,155 @@
+// What the soak benchmark plays, at a few repetitions: the app written with a soak behaviour
+// repeats its pair, settles and quits with the player's memory report, from the scene it was
+// placed in; the lost-and-found feed loses and finds the poster as often as asked; and the writer
+// refuses a soak it cannot place.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "Runtime/Player/Executable/PlayerMemoryReport.h"
+#include "Runtime/Testing/FileSystem/FileTestSupport.h"
+#include "Runtime/Testing/Player/ProgramTestSupport.h"
+#include "Samples/SampleApp/SampleApp.h"
+#include "Samples/SampleApp/SampleAppFeed.h"
+
+namespace
+{
+constexpr int kRepetitions = 2;
+// Far more than a few repetitions take: a soak that does not quit by itself is seen running to it.
+constexpr int kFrameCap = 1000;
+
+// The writer's command for the app into the folder with the options; the soak behaviours' assembly
+// among the app's unless left out.
+std::string AppWriterCommand(const std::string& folder, const std::string& options, bool soakAssembly = true)
+{
+    std::string command = std::string("'") + ORLEN_SAMPLE_DATA_PROGRAM + "' '" + folder + "' " + options;
+    const std::string managed = std::string(ORLEN_SAMPLE_APP_PATH) + "/Data/Managed/";
+    for (const char* assembly : {"OrlenEngine.dll", "OrlenEngine.UI.dll", "ArKit.dll", "AppScripts.dll"})
+        command += " -assembly '" + managed + assembly + "'";
+    if (soakAssembly)
+        command += " -assembly '" ORLEN_SOAK_SCRIPTS_ASSEMBLY_PATH "'";
+    return command;
+}
+
+bool HasMemoryReport(const std::string& output)
+{
+    PlayerMemoryReading reading;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (ReadPlayerMemoryReportLine(line.c_str(), reading))
+            return reading.residentBytes > 0;
+    return false;
+}
+
+int FramesRun(const std::string& output)
+{
+    const size_t at = output.find("Player ran ");
+    return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + 11);
+}
+} // namespace
+
+TEST(SampleAppSoak, ASoakRepeatsItsPairSettlesAndQuitsWithTheMemoryReportFromItsScene)
+{
+    const struct
+    {
+        const char* name;
+        bool menu;
+    } soaks[] = {{"InstantiateFigure", false}, {"Coroutines", true}};
+    for (const auto& soak : soaks)
+    {
+        SCOPED_TRACE(soak.name);
+        TemporaryFolder bundle;
+        const ProgramRun written = RunProgram(AppWriterCommand(bundle.Path(), std::string("-app -feedfrom '") + ORLEN_SAMPLE_APP_PATH + "' " +
+                                                                                  (soak.menu ? "-menusoak " : "-soak ") + soak.name + " " +
+                                                                                  std::to_string(kRepetitions)));
+        ASSERT_EQ(written.status, 0) << written.output;
+        const std::string play = "-bundle '" + bundle.Path() + "' -memoryreport -frames " + std::to_string(kFrameCap);
+        const ProgramRun run = RunProgram(ShellPlayerCommand(play + (soak.menu ? "" : " -level 1")));
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(std::string("Soak ") + soak.name + ": " + std::to_string(kRepetitions) + " repetitions done"),
+                  std::string::npos)
+            << run.output;
+        const int frames = FramesRun(run.output);
+        EXPECT_GT(frames, kRepetitions + 30) << "the settle's frames after the repetitions";
+        EXPECT_LT(frames, kFrameCap) << "the soak quits by itself";
+        EXPECT_TRUE(HasMemoryReport(run.output)) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("the scene has no"), std::string::npos) << run.output;
+
+        // In the other scene there is none: the run goes on to its last frame.
+        const ProgramRun elsewhere = RunProgram(ShellPlayerCommand("-bundle '" + bundle.Path() + "' -frames 60" + (soak.menu ? " -level 1" : "")));
+        ASSERT_EQ(elsewhere.status, 0) << elsewhere.output;
+        EXPECT_EQ(FramesRun(elsewhere.output), 60) << elsewhere.output;
+        EXPECT_EQ(elsewhere.output.find("repetitions done"), std::string::npos) << elsewhere.output;
+    }
+}
+
+// The truth of the feed says the poster leaves the view as often as asked, and the AR scene over
+// it loses the poster and finds it again each time.
+TEST(SampleAppSoak, TheLostAndFoundFeedLosesAndFindsThePosterAsOftenAsAsked)
+{
+    TemporaryFolder bundle;
+    const ProgramRun written = RunProgram(AppWriterCommand(bundle.Path(), "-app -lostandfound " + std::to_string(kRepetitions), false));
+    ASSERT_EQ(written.status, 0) << written.output;
+    std::vector<SampleFeedTruth> truth;
+    ASSERT_TRUE(ReadSampleFeedTruth(bundle.Join("Data/" + std::string(SampleApp::kFeedTruthFile)), truth));
+    ASSERT_EQ(int(truth.size()), SampleApp::LostAndFoundFeedFrames(kRepetitions));
+    int departures = 0;
+    for (size_t frame = 1; frame < truth.size(); ++frame)
+        departures += truth[frame - 1].inView && !truth[frame].inView ? 1 : 0;
+    EXPECT_EQ(departures, kRepetitions);
+    EXPECT_TRUE(truth.front().inView);
+    EXPECT_TRUE(truth.back().inView);
+
+    const std::string log = bundle.Join("tracking.txt");
+    const int frames = 1 + int(truth.size()) + 10;
+    const ProgramRun run = RunProgram(ShellPlayerCommand("-bundle '" + bundle.Path() + "' -level 1 -frames " + std::to_string(frames) +
+                                                         " -arlog '" + log + "'"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    // "frame target status pose...": a found poster is detected once, then tracked, until it is lost.
+    int detections = 0, losses = 0;
+    bool found = false;
+    std::istringstream lines(ReadFileDirectly(log));
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::istringstream fields(line);
+        int frame = 0, status = 0;
+        std::string target;
+        if (!(fields >> frame >> target >> status) || target != SampleApp::kPosterName)
+            continue;
+        const bool now = status == 2 || status == 3 || status == 4;
+        detections += status == 2 ? 1 : 0;
+        losses += found && !now ? 1 : 0;
+        found = now;
+    }
+    EXPECT_EQ(detections, kRepetitions + 1);
+    EXPECT_EQ(losses, kRepetitions);
+    EXPECT_TRUE(found) << "in view at the end";
+}
+
+TEST(SampleAppSoak, TheWriterRefusesASoakItCannotPlace)
+{
+    TemporaryFolder bundle;
+    const std::string feed = std::string(" -feedfrom '") + ORLEN_SAMPLE_APP_PATH + "'";
+    const struct
+    {
+        std::string options;
+        bool soakAssembly;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"-soak InstantiateFigure 2", true, 2, "-soak, -menusoak and -lostandfound need -app: only the app plays them"},
+        {"-lostandfound 2", true, 2, "-soak, -menusoak and -lostandfound need -app"},
+        {"-app -lostandfound 2" + feed, true, 2, "-lostandfound makes a feed of its own, which -feedfrom would replace"},
+        {"-app -soak InstantiateFigure 2" + feed, false, 1, "A soak needs OrlenSoakScripts.dll among the assemblies"},
+        {"-app -menusoak NoSuchSoak 2" + feed, true, 1, "No soak behaviour named NoSuchSoak in OrlenSoakScripts.dll"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.options);
+        const ProgramRun run = RunProgram(AppWriterCommand(bundle.Path(), c.options, c.soakAssembly));
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+}
