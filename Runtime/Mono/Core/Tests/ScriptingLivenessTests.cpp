@@ -240,6 +240,10 @@ TEST_F(ScriptingLiveness, BatchesHoldAtMostTheCapacityAndArriveBeforeTheCallRetu
 // more) left one before.
 TEST_F(ScriptingLiveness, PassesOverTheStaticsHoldNoMemory)
 {
+#if defined(ORLEN_SANITIZER_BUILD)
+    // Their allocators keep freed blocks back for a while and answer the heap's counts themselves.
+    GTEST_SKIP() << "the sanitizers' allocators hold freed memory back";
+#endif
     CallLiveness("Statics", "FillEveryKind");
     const auto heapInUse = [] {
         const struct mallinfo2 heap = mallinfo2();
