@@ -169,6 +169,7 @@ void KitSession::Deinitialize()
     m_FrameFormats.clear();
     m_CameraImages.clear();
     m_Frame.release();
+    ShowToRenderer();
     m_FrameStates.clear();
     m_AdvancedFrame = -1;
     m_Torch = false;
@@ -269,6 +270,7 @@ bool KitSession::StartCamera()
     if (!m_Initialized)
         return false;
     m_CameraRunning = true;
+    ShowToRenderer();
     return true;
 }
 
@@ -277,7 +279,15 @@ bool KitSession::StopCamera()
     const bool wasRunning = m_CameraRunning;
     m_CameraRunning = false;
     m_Torch = false; // the torch goes out with the camera
+    ShowToRenderer();
     return wasRunning;
+}
+
+void KitSession::ShowToRenderer()
+{
+    const std::lock_guard<std::mutex> lock(m_RendererLock);
+    m_RendererFrame = m_CameraRunning ? m_Frame : cv::Mat();
+    m_RendererFrameNumber = m_FrameNumber;
 }
 
 bool KitSession::StartTracker()
@@ -371,7 +381,9 @@ bool KitSession::TakeSurfaceRecreated()
 void KitSession::OnSurfaceRecreated()
 {
     m_SurfaceRecreated = true;
-    m_Background.Abandon();
+    // The context lives on: its objects are deleted by the setup that follows, not forgotten.
+    const std::lock_guard<std::mutex> lock(m_RendererLock);
+    m_Background.AwaitSetup();
 }
 
 const TargetDescription* KitSession::Target(int targetId) const
@@ -461,6 +473,7 @@ bool KitSession::Publish(TakenFrame& taken)
     m_Camera = taken.camera;
     m_FrameNumber = taken.number;
     KeepCameraImages();
+    ShowToRenderer();
     if (taken.tracking == TakenFrame::Tracking::Failed)
         Report(taken.trackingError);
     else if (taken.tracking == TakenFrame::Tracking::Done && m_TrackingLog)
@@ -583,18 +596,29 @@ void KitSession::ProjectionMatrix(float nearPlane, float farPlane, float* matrix
 
 void KitSession::RenderEvent(int eventId)
 {
+    const std::lock_guard<std::mutex> lock(m_RendererLock);
     switch (eventId)
     {
     case AR_RENDER_EVENT_SETUP_RENDERER:
         if (!m_Background.Setup())
-            SetLastError("the video background's shaders did not build");
+            std::fprintf(stderr, "AR kit: the video background's shaders did not build\n");
         break;
-    case AR_RENDER_EVENT_DRAW_BACKGROUND:
-        if (m_CameraRunning)
-            m_Background.Draw(m_Frame, m_FrameNumber);
-        break;
+    case AR_RENDER_EVENT_DRAW_BACKGROUND: m_Background.Draw(m_RendererFrame, m_RendererFrameNumber); break;
+    case AR_RENDER_EVENT_RELEASE_RENDERER: m_Background.Release(); break;
     default: break; // other plug-ins' events
     }
+}
+
+bool KitSession::RendererReady() const
+{
+    const std::lock_guard<std::mutex> lock(m_RendererLock);
+    return m_Background.IsReady();
+}
+
+uint64_t KitSession::BackgroundDrawCount() const
+{
+    const std::lock_guard<std::mutex> lock(m_RendererLock);
+    return m_Background.DrawCount();
 }
 
 bool KitSession::PushScriptedFrame(int width, int height, int channels, const unsigned char* pixels)

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -104,9 +105,10 @@ public:
     uint64_t TrackingPasses();
     void ProjectionMatrix(float nearPlane, float farPlane, float* matrix16) const;
 
+    // On the thread where the graphics device runs, its context current.
     void RenderEvent(int eventId);
-    bool RendererReady() const { return m_Background.IsReady(); }
-    const VideoBackground& Background() const { return m_Background; }
+    bool RendererReady() const;
+    uint64_t BackgroundDrawCount() const;
 
     bool PushScriptedFrame(int width, int height, int channels, const unsigned char* pixels);
 
@@ -154,6 +156,8 @@ private:
     void RebuildTracker();
     void KeepCameraImages();
     void LogTracking();
+    // Hands the renderer the shown frame while the camera runs, else none.
+    void ShowToRenderer();
 
     std::string m_FeedSpec;
     float m_FieldOfView = 50.0f;
@@ -187,6 +191,12 @@ private:
 
     bool m_SurfaceRecreated = false;
     int m_SurfaceOrientation = 1;
+
+    // What the render events touch, under the lock: they run where the graphics device runs, on a
+    // device client's worker thread while the main thread goes on with the next frame.
+    mutable std::mutex m_RendererLock;
+    cv::Mat m_RendererFrame; // the shown frame while the camera runs, else empty
+    uint64_t m_RendererFrameNumber = 0;
     VideoBackground m_Background;
 
     // The next frame, taken and tracked on m_Ahead's thread; only that thread touches it, the feed

@@ -1,6 +1,7 @@
 #pragma once
-// The kit's flat plug-in layer: the C functions its managed side calls. Main thread only (render
-// events come on the thread that owns the graphics context, which is the main thread here).
+// The kit's flat plug-in layer: the C functions its managed side calls. Main thread only, but for
+// render events: they come where the graphics device runs, which is a device client's worker
+// thread when it has one.
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -24,11 +25,13 @@ enum
 };
 
 // Render events: 101 sets up the kit's renderer (again after a surface was recreated), 102 draws
-// the newest camera frame as the video background.
+// the newest camera frame as the video background, 105 releases the renderer's GL objects (as the
+// camera stops).
 enum
 {
     AR_RENDER_EVENT_SETUP_RENDERER = 101,
     AR_RENDER_EVENT_DRAW_BACKGROUND = 102,
+    AR_RENDER_EVENT_RELEASE_RENDERER = 105,
 };
 
 // Camera frame formats a program may ask a copy of each frame in.

@@ -1,6 +1,7 @@
 #include "Platform/ARTracking/VideoBackground.h"
 #include <GLES2/gl2.h>
 #include <opencv2/imgproc.hpp>
+#include "Platform/Shell/GLContext.h"
 
 namespace ark
 {
@@ -37,7 +38,9 @@ GLuint Compile(GLenum kind, const char* source)
 
 bool VideoBackground::Setup()
 {
-    Abandon();
+    // Set up again on a live context (a surface recreated, the camera started again), the objects
+    // of the last setup go first: forgotten, they stayed in the driver with the last frame's image.
+    Release();
     GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
     GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
     if (!vertex || !fragment)
@@ -59,6 +62,7 @@ bool VideoBackground::Setup()
         glDeleteProgram(program);
         return false;
     }
+    m_Context = plat::GetCurrentGLContext();
     m_Program = program;
     m_PositionAttribute = glGetAttribLocation(program, "a_position");
     m_SamplerUniform = glGetUniformLocation(program, "u_frame");
@@ -79,12 +83,26 @@ bool VideoBackground::Setup()
     return true;
 }
 
+void VideoBackground::Release()
+{
+    // Names of another context are not this one's to delete: the same names may be other objects here.
+    if (m_Program != 0 && m_Context != nullptr && m_Context == plat::GetCurrentGLContext())
+    {
+        glDeleteProgram(m_Program);
+        glDeleteTextures(1, &m_Texture);
+        glDeleteBuffers(1, &m_QuadBuffer);
+    }
+    Abandon();
+}
+
 void VideoBackground::Abandon()
 {
+    m_Context = nullptr;
     m_Program = 0;
     m_Texture = 0;
     m_QuadBuffer = 0;
     m_UploadedFrame = ~uint64_t(0);
+    m_AwaitingSetup = false;
 }
 
 void VideoBackground::Draw(const cv::Mat& bgr, uint64_t frameNumber)
@@ -116,6 +134,8 @@ void VideoBackground::Draw(const cv::Mat& bgr, uint64_t frameNumber)
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDepthMask(GL_TRUE);
     glBindTexture(GL_TEXTURE_2D, 0);
+    // A program in use outlives its deletion: none stays in use, so that Release frees it.
+    glUseProgram(0);
     ++m_DrawCount;
 }
 } // namespace ark

@@ -683,6 +683,36 @@ namespace OrlenTests.UI
 
 namespace OrlenTests.UI
 {
+    // The AR camera stopped and started again in the running player once the kit's renderer is up:
+    // what the renderer says after each, logged.
+    public class PlayerArRestartScene : MonoBehaviour
+    {
+        ArMainBehaviour m_Main;
+        bool m_Restarted;
+
+        void Awake()
+        {
+            Camera camera = Object.FindObjectOfType<Camera>();
+            m_Main = camera.gameObject.AddComponent<ArMainBehaviour>();
+            m_Main.feed = "images:ArFeed";
+            m_Main.dataSets = new[] { "Posters.xml" };
+        }
+
+        void LateUpdate()
+        {
+            if (m_Restarted || PluginLayer.arIsRendererReady() == 0)
+                return;
+            m_Restarted = true;
+            m_Main.StopCamera();
+            Debug.Log("AR renderer after the camera's stop: " + PluginLayer.arIsRendererReady());
+            m_Main.StartCamera();
+            Debug.Log("AR renderer after the camera's start: " + PluginLayer.arIsRendererReady());
+        }
+    }
+}
+
+namespace OrlenTests.UI
+{
     // An AR scene whose kit cannot start (a feed naming no source): the start-up error handler's
     // window fills the screen. Quitting is logged by the application.
     public class PlayerArErrorScene : MonoBehaviour

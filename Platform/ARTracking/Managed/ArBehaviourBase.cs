@@ -96,10 +96,13 @@ namespace ArKit
                 callback();
         }
 
+        // The renderer's GL objects go with the camera, deleted where the graphics device runs (the
+        // render event's thread); StartCamera sets it up again.
         public void StopCamera()
         {
             PluginLayer.arStopTracker();
             PluginLayer.arStopCamera();
+            GL.IssuePluginEvent(RenderEvents.ReleaseRenderer);
             m_Started = false;
         }
 

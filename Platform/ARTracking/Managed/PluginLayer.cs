@@ -47,5 +47,6 @@ namespace ArKit
     {
         public const int SetupRenderer = 101;
         public const int DrawBackground = 102;
+        public const int ReleaseRenderer = 105;
     }
 }

@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <algorithm>
 #include <cstring>
 #include <numeric>
@@ -230,5 +231,41 @@ TEST_F(ScriptingLiveness, BatchesHoldAtMostTheCapacityAndArriveBeforeTheCallRetu
         EXPECT_EQ(record.events.back(), "end");
         EXPECT_EQ(record.events.size(), batchCase.batchSizes.size() + 2);
     }
+}
+// A pass reads every static field of the loaded classes, and the unused-asset sweep runs one at
+// every scene change: what reading a field takes, it gives back, however many passes run. Only a
+// thread-static, read as the calling thread's copy through the runtime, still leaves a pointer on
+// that thread's handle stack (the runtime has no other way to reach it): ten to sixteen of them
+// here, with the classes the tests load, where every static field of every loaded class (sixty and
+// more) left one before.
+TEST_F(ScriptingLiveness, PassesOverTheStaticsHoldNoMemory)
+{
+#if defined(ORLEN_SANITIZER_BUILD)
+    // Their allocators keep freed blocks back for a while and answer the heap's counts themselves.
+    GTEST_SKIP() << "the sanitizers' allocators hold freed memory back";
+#endif
+    CallLiveness("Statics", "FillEveryKind");
+    const auto heapInUse = [] {
+        const struct mallinfo2 heap = mallinfo2();
+        return heap.uordblks + heap.hblkhd;
+    };
+    const auto passes = [&](int count) {
+        for (int i = 0; i < count; ++i)
+        {
+            LivenessRecord record;
+            record.idOffset = m_Record.idOffset;
+            ScriptingLivenessCalculation* pass =
+                BeginScriptingLivenessCalculation(LivenessClass("Wrapper"), 100, &RecordLivenessBatch, &record, nullptr, nullptr);
+            CalculateScriptingLivenessFromStatics(pass);
+            EndScriptingLivenessCalculation(pass);
+            ASSERT_EQ(record.AllReported(), IdRange(100, 16));
+        }
+    };
+    passes(10);
+    const size_t before = heapInUse();
+    passes(1000);
+    const size_t after = heapInUse();
+    constexpr size_t kThreadStaticsRoom = 32;
+    EXPECT_LT(after, before + 1000 * kThreadStaticsRoom * sizeof(void*)) << "1000 passes took " << (after - before) << " bytes and kept them";
 }
 } // namespace

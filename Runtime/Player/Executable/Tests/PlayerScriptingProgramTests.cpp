@@ -524,6 +524,21 @@ TEST(PlayerScriptingProgram, TheArKitTracksTheFeedAndDrawsItBehindTheScene)
     EXPECT_EQ(run.output.find("Shader is not supported"), std::string::npos) << run.output;
 }
 
+// The AR camera stopped and started again: the stop releases the kit's renderer (its GL objects
+// deleted where the graphics device runs), the start sets it up again.
+TEST(PlayerScriptingProgram, TheArCamerasStopReleasesTheKitsRendererAndItsStartSetsItUpAgain)
+{
+    TemporaryFolder folder;
+    WriteSampleBundleWithProgram(folder.Path(), std::string(), AppSceneBundleOptions("", "PlayerArRestartScene"));
+    WriteArFeedIntoBundle(folder.Join("Data"));
+    const ProgramRun run = RunProgram(ShellPlayerCommand("-frames 4 -bundle '" + folder.Path() + "'"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    ExpectNoScriptingErrors(run.output);
+    EXPECT_EQ(run.output.find("AR start-up failed"), std::string::npos) << run.output;
+    EXPECT_EQ(FirstMissingInOrder(run.output, {"AR renderer after the camera's stop: 0", "AR renderer after the camera's start: 1"}), "")
+        << run.output;
+}
+
 // A folder where one of the app's files should be: the bundle's Info file (read at launch), either
 // file of the AR scene's dataset (read as the kit starts) or the user defaults (read at launch and
 // written at exit). Each is said once, naming the path; the run plays all its frames and ends

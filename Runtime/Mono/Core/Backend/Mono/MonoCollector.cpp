@@ -10,6 +10,9 @@
 
 using namespace MonoBackend;
 
+// A vtable's static storage, exported by the runtime's library beside its public functions.
+extern "C" void* mono_vtable_get_static_field_data(MonoVTable* vtable);
+
 // --- Garbage collector ----------------------------------------------------------------------
 
 ScriptingGCHandle NewScriptingGCHandle(ScriptingObjectPtr object) { return mono_gchandle_new(ToMono(object), /*pinned*/ 1); }
@@ -271,6 +274,23 @@ void DrainLivenessPending(ScriptingLivenessCalculation& pass)
     FlushLivenessBatch(pass);
 }
 
+// Where a static field's value is. mono_field_static_get_value leaves a handle on the calling
+// thread's handle stack at every call, which nothing outside managed code pops: the sweep of the
+// unused assets, reading every static at each scene change, grew the main thread's stack by half a
+// kilobyte a pass. Fields of the class's static storage are read there; a thread-static (a special
+// static, whose storage is the thread's) is copied out through the runtime.
+const void* StaticFieldValue(MonoVTable* vtable, MonoClassField* field, size_t size, dynamic_array<char>& value)
+{
+    constexpr uint32_t kSpecialStatic = ~uint32_t(0);
+    const uint32_t offset = static_cast<uint32_t>(mono_field_get_offset(field));
+    if (offset != kSpecialStatic)
+        if (const char* storage = static_cast<const char*>(mono_vtable_get_static_field_data(vtable)))
+            return storage + offset;
+    value.resize_uninitialized(size);
+    mono_field_static_get_value(vtable, field, value.data());
+    return value.data();
+}
+
 // The static fields of one loaded class. Constants have no storage, and reading one would make a
 // managed string.
 void FollowLivenessStatics(ScriptingLivenessCalculation& pass, MonoVTable* vtable, dynamic_array<char>& value)
@@ -286,7 +306,7 @@ void FollowLivenessStatics(ScriptingLivenessCalculation& pass, MonoVTable* vtabl
         if (mono_type_is_reference(type))
         {
             MonoObject* reference = nullptr;
-            mono_field_static_get_value(vtable, field, &reference);
+            std::memcpy(&reference, StaticFieldValue(vtable, field, sizeof(reference), value), sizeof(reference));
             FollowLivenessReference(pass, reference);
         }
         else if (mono_type_is_struct(type))
@@ -295,9 +315,9 @@ void FollowLivenessStatics(ScriptingLivenessCalculation& pass, MonoVTable* vtabl
             const LivenessClassInfo info = DescribeLivenessClass(pass, valueClass);
             if (info.offsetCount == 0)
                 continue;
-            value.resize_uninitialized(static_cast<size_t>(mono_class_value_size(valueClass, nullptr)));
-            mono_field_static_get_value(vtable, field, value.data());
-            FollowLivenessValue(pass, value.data(), info.firstOffset, info.offsetCount);
+            const size_t size = static_cast<size_t>(mono_class_value_size(valueClass, nullptr));
+            FollowLivenessValue(pass, static_cast<const char*>(StaticFieldValue(vtable, field, size, value)), info.firstOffset,
+                                info.offsetCount);
         }
     }
 }

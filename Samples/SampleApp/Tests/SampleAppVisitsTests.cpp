@@ -1,0 +1,73 @@
+// The app's own loop as a user plays it again and again: Start on the menu, the AR scene, Back.
+// What a visit makes, it leaves behind when it ends.
+#include <gtest/gtest.h>
+#include <fstream>
+#include <string>
+#include "Samples/SampleApp/SampleApp.h"
+#include "Runtime/Testing/FileSystem/FileTestSupport.h"
+#include "Runtime/Testing/Player/ProgramTestSupport.h"
+
+namespace
+{
+// A visit in frames: the start tap, the AR scene from a second later, its splash fading for a
+// second, a second of the camera image behind the content (the kit started, its renderer set up
+// and drawing); the back tap; the menu's load and fade-in before the next tap.
+constexpr int kVisitArFrames = 70;
+constexpr int kVisitFrames = 140;
+
+// Visits one after the other from the first start tap on: the run ends at the menu.
+int WriteVisitsTouchScript(const std::string& path, int visits)
+{
+    std::ofstream script(path);
+    int touch = 1;
+    for (int visit = 0; visit < visits; ++visit)
+    {
+        const int start = SampleApp::kStartTapFrame + visit * kVisitFrames;
+        const int back = start + kVisitArFrames;
+        script << start << ' ' << touch << " began " << SampleApp::kStartButtonX << ' ' << SampleApp::kStartButtonY << '\n';
+        script << start + 1 << ' ' << touch++ << " ended " << SampleApp::kStartButtonX << ' ' << SampleApp::kStartButtonY << '\n';
+        script << back << ' ' << touch << " began " << SampleApp::kBackButtonX << ' ' << SampleApp::kBackButtonY << '\n';
+        script << back + 1 << ' ' << touch++ << " ended " << SampleApp::kBackButtonX << ' ' << SampleApp::kBackButtonY << '\n';
+    }
+    return SampleApp::kStartTapFrame + visits * kVisitFrames;
+}
+
+size_t CountOf(const std::string& text, const std::string& line)
+{
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size()))
+        ++count;
+    return count;
+}
+} // namespace
+
+// Each visit used to keep the video background's GL objects, the last camera frame's texture
+// among them: 2.3 MB a visit in the driver.
+TEST(SampleAppVisits, TwelveVisitsOfTheArViewPeakWithinEightMegabytesOfFour)
+{
+#if defined(ORLEN_SANITIZER_BUILD)
+    // Their allocators keep freed blocks back for a while: the process grows with what it freed.
+    GTEST_SKIP() << "the sanitizers' allocators hold freed memory back";
+#endif
+    constexpr long kBoundKilobytes = 8 * 1024;
+    TemporaryFolder folder;
+    const int visits[2] = {4, 12};
+    long peak[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(std::to_string(visits[i]) + " visits");
+        const std::string touches = folder.Join("visits" + std::to_string(visits[i]) + ".txt");
+        const int frames = WriteVisitsTouchScript(touches, visits[i]);
+        const ProgramRun run = RunProgram(ShellPlayerCommand("-bundle '" + std::string(ORLEN_SAMPLE_APP_PATH) + "' -frames " +
+                                                             std::to_string(frames) + " -touches '" + touches + "'"));
+        ASSERT_EQ(run.status, 0) << run.output;
+        // Every visit started the kit, and every scene load, there and back, was the whole way.
+        ASSERT_EQ(CountOf(run.output, "Installing the AR behaviour component factory"), size_t(visits[i])) << run.output;
+        ASSERT_EQ(CountOf(run.output, "Unloading 1 Unused Serialized files"), size_t(2 * visits[i])) << run.output;
+        EXPECT_EQ(run.output.find("AR start-up failed"), std::string::npos) << run.output;
+        peak[i] = run.peakResidentKilobytes;
+    }
+    ASSERT_GT(peak[0], 0);
+    EXPECT_LE(peak[1], peak[0] + kBoundKilobytes) << visits[0] << " visits: " << peak[0] << " KB at the peak, " << visits[1]
+                                                  << " visits: " << peak[1] << " KB";
+}
