@@ -131,7 +131,9 @@ void ExpectMenuChains(GameObject& canvas)
             auto* group = static_cast<UI::CanvasGroup*>(level.FindComponentByExactClass(kClassCanvasGroup));
             EXPECT_EQ(group != nullptr, chain.canvasGroup) << chain.name;
             if (group != nullptr)
+            {
                 EXPECT_EQ(group->GetAlpha(), chain.groupAlpha) << chain.name;
+            }
         }
         EXPECT_EQ(levels.back()->GetTransformComponent()->GetChildrenCount(), 0) << chain.name;
     }
