@@ -41,13 +41,13 @@ inline constexpr SoakRow kSoakRows[] = {
     {"InstantiateFigure", SoakAction::kScript, 50, false, ""},
     {"Coroutines", SoakAction::kScript, 200, true, ""},
     // Sound, particles, UI and the AR session from scripts.
-    {"AudioClips", SoakAction::kScript, 50, false, ""},
-    {"AudioPlayedOut", SoakAction::kScript, 100, true, ""},
-    {"ParticlesPlayed", SoakAction::kScript, 50, false, ""},
+    {"AudioClips", SoakAction::kScript, 100, false, ""},
+    {"AudioPlayedOut", SoakAction::kScript, 200, true, ""},
+    {"ParticlesPlayed", SoakAction::kScript, 100, false, ""},
     {"TextCounter", SoakAction::kScript, 2000, true, ""},
-    {"UIElements", SoakAction::kScript, 200, true, ""},
+    {"UIElements", SoakAction::kScript, 500, true, ""},
     {"ArCameraRestart", SoakAction::kScript, 20, false, ""},
     // A connection to and from a server in a second player on this machine, in real time.
-    {"NetworkClient", SoakAction::kScript, 10, true, "-realtime", "NetworkServer"},
-    {"NetworkServer", SoakAction::kScript, 10, true, "-realtime", "NetworkClient"},
+    {"NetworkClient", SoakAction::kScript, 20, true, "-realtime", "NetworkServer"},
+    {"NetworkServer", SoakAction::kScript, 20, true, "-realtime", "NetworkClient"},
 };
