@@ -16,9 +16,7 @@ namespace Soak
 
         void Start()
         {
-            m_Ar = ArBehaviourBase.Current;
-            if (m_Ar == null)
-                Debug.LogError("ArCameraRestart: the scene has no AR behaviour");
+            m_Ar = SoakScene.Find<ArBehaviourBase>(this, "AR Camera");
         }
 
         protected override IEnumerator Repetition(int index)

@@ -15,15 +15,11 @@ namespace Soak
 
         void Start()
         {
-            GameObject music = GameObject.Find("Music");
-            GameObject content = GameObject.Find("Content");
-            TargetAudioController controller = content != null ? content.GetComponent<TargetAudioController>() : null;
-            if (music == null || controller == null || controller.narrationClips.Length == 0)
-            {
-                Debug.LogError("AudioClips: the scene has no music and narration");
+            AudioSource music = SoakScene.Find<AudioSource>(this, "Music");
+            TargetAudioController controller = SoakScene.Find<TargetAudioController>(this, "Content");
+            if (music == null || controller == null)
                 return;
-            }
-            m_Clips = new AudioClip[] { music.GetComponent<AudioSource>().clip, controller.narrationClips[0] };
+            m_Clips = new AudioClip[] { music.clip, controller.narrationClips[0] };
             m_Source = gameObject.AddComponent<AudioSource>();
         }
 

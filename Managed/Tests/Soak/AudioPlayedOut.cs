@@ -16,15 +16,11 @@ namespace Soak
 
         void Start()
         {
-            GameObject menu = GameObject.Find("Menu");
-            MenuController controller = menu != null ? menu.GetComponent<MenuController>() : null;
-            if (controller == null || controller.clickSound == null)
-            {
-                Debug.LogError("AudioPlayedOut: the scene has no click");
+            MenuController menu = SoakScene.Find<MenuController>(this, "Menu");
+            if (menu == null)
                 return;
-            }
             m_Source = menu.GetComponent<AudioSource>();
-            m_Source.clip = controller.clickSound;
+            m_Source.clip = menu.clickSound;
         }
 
         protected override IEnumerator Repetition(int index)

@@ -13,13 +13,10 @@ namespace Soak
 
         void Start()
         {
-            GameObject sparkles = GameObject.Find("Sparkles");
+            ParticleSystem sparkles = SoakScene.Find<ParticleSystem>(this, "Sparkles");
             if (sparkles == null)
-            {
-                Debug.LogError("ParticlesPlayed: the scene has no Sparkles");
                 return;
-            }
-            GameObject copy = (GameObject)Instantiate(sparkles);
+            GameObject copy = (GameObject)Instantiate(sparkles.gameObject);
             copy.transform.SetParent(transform, false);
             m_System = copy.GetComponent<ParticleSystem>();
             m_System.Stop();

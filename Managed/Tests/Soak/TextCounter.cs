@@ -12,10 +12,7 @@ namespace Soak
 
         void Start()
         {
-            GameObject heading = GameObject.Find("Heading");
-            m_Text = heading != null ? heading.GetComponent<Text>() : null;
-            if (m_Text == null)
-                Debug.LogError("TextCounter: the scene has no Heading");
+            m_Text = SoakScene.Find<Text>(this, "Heading");
         }
 
         protected override IEnumerator Repetition(int index)

@@ -13,15 +13,12 @@ namespace Soak
 
         void Start()
         {
-            GameObject canvas = GameObject.Find("Canvas");
-            GameObject heading = GameObject.Find("Heading");
+            Canvas canvas = SoakScene.Find<Canvas>(this, "Canvas");
+            Text heading = SoakScene.Find<Text>(this, "Heading");
             if (canvas == null || heading == null)
-            {
-                Debug.LogError("UIElements: the scene has no Canvas with a Heading");
                 return;
-            }
             m_Canvas = canvas.transform;
-            m_Font = heading.GetComponent<Text>().font;
+            m_Font = heading.font;
         }
 
         static GameObject MakeElement(string name, Transform parent, Vector2 size)
