@@ -19,6 +19,8 @@ namespace
 constexpr int kRepetitions = 2;
 // Far more than a few repetitions take: a soak that does not quit by itself is seen running to it.
 constexpr int kFrameCap = 1000;
+// The same in real time (60 frames a second), with room for the other end's start in a second player.
+constexpr int kRealTimeFrameCap = 3000;
 
 // The writer's command for the app into the folder with the options; the soak behaviours' assembly
 // among the app's unless left out.
@@ -109,14 +111,15 @@ TEST(SampleAppSoak, EachScriptSoakPlaysItsPairWithoutAComplaint)
         const std::string placed = std::string(" -feedfrom '") + ORLEN_SAMPLE_APP_PATH + "' " + (soak.menu ? "-menusoak " : "-soak ");
         const ProgramRun written = RunProgram(AppWriterCommand(bundle, "-app" + placed + soak.name + " " + count + port));
         ASSERT_EQ(written.status, 0) << written.output;
-        std::string command = ShellPlayerCommand("-bundle '" + bundle + "' -frames " + std::to_string(kFrameCap) + (soak.menu ? "" : " -level 1"));
+        const std::string frames = " -frames " + std::to_string(soak.peer != nullptr ? kRealTimeFrameCap : kFrameCap);
+        std::string command = ShellPlayerCommand("-bundle '" + bundle + "'" + frames + (soak.menu ? "" : " -level 1"));
         if (soak.peer != nullptr)
         {
             const ProgramRun peerWritten = RunProgram(AppWriterCommand(peerBundle, "-app" + placed + soak.peer + " " + count + port));
             ASSERT_EQ(peerWritten.status, 0) << peerWritten.output;
             // Both in real time, as two players on one machine run; the run's status is both's.
-            command = "(" + ShellPlayerCommand("-bundle '" + peerBundle + "' -realtime -frames " + std::to_string(kFrameCap)) + ") > '" +
-                      folder.Join("peer.log") + "' 2>&1 & " + command + " -realtime; status=$?; wait $! || status=1; exit $status";
+            command = "(" + ShellPlayerCommand("-bundle '" + peerBundle + "' -realtime" + frames) + ") > '" + folder.Join("peer.log") +
+                      "' 2>&1 & " + command + " -realtime; status=$?; wait $! || status=1; exit $status";
         }
         const ProgramRun run = RunProgram(command);
         ASSERT_EQ(run.status, 0) << run.output;
