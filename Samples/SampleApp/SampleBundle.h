@@ -138,7 +138,8 @@ struct SampleBundleOptions
     // A soak behaviour (Managed/Tests/Soak): a "Soak" game object in the AR scene, or in the menu,
     // with the class of that name in the "Soak" namespace of kSampleSoakAssembly (which the
     // assemblies must list), set to repeat its make-and-release pair `count` times, then settle and
-    // quit. No soak while the name is empty.
+    // quit; the app then also holds the scene and the resource the load soaks load. No soak while
+    // the name is empty.
     struct Soak
     {
         std::string name;
