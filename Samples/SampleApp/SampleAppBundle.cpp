@@ -514,6 +514,11 @@ bool WriteSampleAppBundle(const std::string& bundlePath, const SampleBundleOptio
     if (!builtin.AddTo(builtinSet, objects))
         return false;
     AppUI ui{builtin.font};
+    // A soak's own scene and resource, beside the app's.
+    const bool soakContent = !options.soak.name.empty();
+    SampleAppSoakContent::Writer soak;
+    if (soakContent && !soak.Make(objects, ui, builtin.fontLocalID))
+        return false;
 
     // The menu's click in "sharedassets0.assets", the AR scene's assets in "sharedassets1.assets".
     std::vector<uint8_t> menuResource, arResource;
@@ -540,11 +545,6 @@ bool WriteSampleAppBundle(const std::string& bundlePath, const SampleBundleOptio
     ar.material->SetColor(FastPropertyName::Init("_Color"), ColorRGBAf{1, 1, 1, 1});
     ar.particleMaterial = objects.Keep(Orlen::Material::CreateMaterial(ar.particleShader, 0));
     ar.particleMaterial->SetName("Sparkles");
-    // A soak's own scene and resource, beside the app's.
-    const bool soakContent = !options.soak.name.empty();
-    SampleAppSoakContent::Writer soak;
-    if (soakContent && !soak.Make(objects))
-        return false;
     // "mainData": the global managers, then the menu; the click is the first external's, the font
     // the built-in resources'.
     ObjectSetWriter mainData;

@@ -38,7 +38,7 @@ GameObject* MakeCube(WriterObjects& objects, ObjectSetWriter& assets, int64_t& l
 }
 } // namespace
 
-bool Writer::Make(WriterObjects& objects)
+bool Writer::Make(WriterObjects& objects, const SampleAppWriting::AppUI& ui, int64_t fontLocalID)
 {
     // The scene: its assets in the shared-assets file after its preload data, which lists them.
     auto* preload = static_cast<PreloadData*>(objects.New(PreloadData::kClassID));
@@ -54,15 +54,25 @@ bool Writer::Make(WriterObjects& objects)
         preload->m_Assets.push_back(PPtr<Object>(sceneAssets[i]));
         m_Scene.AddTarget(sceneAssets[i]->GetInstanceID(), 1, firstAssetID + int64_t(i));
     }
-    int64_t localID = 1;
-    SampleAppWriting::SceneBuilder scene(objects, m_Scene, localID);
-    // Made active, as the scene stores them: nothing of it runs a script in the writer.
-    GameObject& root = scene.Adopt(*CreateGameObject(kSceneRoot, "Transform", nullptr), nullptr);
+    // Inactive until written, so that no script of it wakes in the writer.
+    m_Builder = std::make_unique<SampleAppWriting::SceneBuilder>(objects, m_Scene, m_SceneLocalID);
+    SampleAppWriting::SceneBuilder& scene = *m_Builder;
+    GameObject& root = scene.Make(kSceneRoot, {"Transform"});
     root.GetTransformComponent()->SetLocalPosition(Vector3f(0.0f, 0.0f, kSceneDistance));
     scene.Adopt(*cube, &root);
+    scene.Script(*cube, SampleAppWriting::kAppAssembly, "", "TouchOrbit");
     scene.Adopt(*MakeSampleLight(SampleScene::kFirstScene), &root);
+    SampleAppWriting::AppSceneWriter app(scene, ui);
+    GameObject& canvas = app.Canvas(kSceneCanvas, 1);
+    if (MonoBehaviour* label = app.Text(canvas, "Soak Label", "Soak", 40, {1, 1, 1, 1}))
+        SampleAppWriting::Place(label->GetGameObject(), 0.5f, 0.5f, 0.0f, 160.0f, 400.0f, 60.0f);
+    else
+        scene.Fail();
+    m_Scene.AddTarget(ui.font->GetInstanceID(), 2, fontLocalID);
     scene.AddAll();
-    SampleAppWriting::AddSceneSettings(m_Scene, localID, objects);
+    SampleAppWriting::AddSceneSettings(m_Scene, m_SceneLocalID, objects);
+    if (scene.Failed())
+        return false;
 
     // The resource: its assets, then the cube's components and the cube.
     int64_t resourceID = 1;
@@ -89,7 +99,14 @@ void Writer::AddTargets(ObjectSetWriter& mainData, int32_t fileID) const
 
 bool Writer::Write(const SampleFileSet& files) const
 {
-    return files.Write(m_Scene, kSceneFile, {kSceneAssetsFile}) && files.Write(m_SceneAssets, kSceneAssetsFile) &&
+    return files.Write(m_Scene, kSceneFile, {kSceneAssetsFile, kBuiltinResourcesExternal}) &&
+           files.Write(m_SceneAssets, kSceneAssetsFile) &&
            files.Write(m_Resources, kResourcesFile);
+}
+
+Writer::~Writer()
+{
+    if (m_Builder != nullptr)
+        m_Builder->RestoreFlags();
 }
 } // namespace SampleAppSoakContent
