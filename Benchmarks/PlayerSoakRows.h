@@ -39,6 +39,15 @@ inline constexpr SoakRow kSoakRows[] = {
     {"PosterLostAndFound", SoakAction::kLostAndFound, 5, false, ""},
     // From scripts, each make-and-release pair of the engine.
     {"InstantiateFigure", SoakAction::kScript, 50, false, ""},
+    // Objects a script makes and destroys, each drawn once; one row per kind.
+    {"Textures", SoakAction::kScript, 100, true, ""},
+    {"Meshes", SoakAction::kScript, 100, true, ""},
+    {"Materials", SoakAction::kScript, 100, true, ""},
+    {"RenderTextures", SoakAction::kScript, 100, true, ""},
+    {"TemporaryRenderTextures", SoakAction::kScript, 100, true, ""},
+    // Loads and their unloads: the soak's own scene and resource (the writer adds both).
+    {"AdditiveScene", SoakAction::kScript, 50, true, ""},
+    {"ResourcesLoad", SoakAction::kScript, 50, true, ""},
     {"Coroutines", SoakAction::kScript, 200, true, ""},
     // Sound, particles, UI and the AR session from scripts.
     {"AudioClips", SoakAction::kScript, 100, false, ""},

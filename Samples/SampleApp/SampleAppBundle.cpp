@@ -33,6 +33,7 @@
 #include "Samples/SampleApp/SampleAppFeed.h"
 #include "Samples/SampleApp/SampleAppSceneWriter.h"
 #include "Samples/SampleApp/SampleAppShapes.h"
+#include "Samples/SampleApp/SampleAppSoakContent.h"
 #include "Samples/SampleApp/SampleAssets.h"
 #include "Samples/SampleApp/SampleBundleParts.h"
 #include "Samples/SampleApp/SampleFigure.h"
@@ -46,6 +47,17 @@
 #include "Runtime/UI/Canvas.h"
 
 using namespace SampleAppWriting;
+
+void SampleAppWriting::AddSceneSettings(ObjectSetWriter& set, int64_t& localID, WriterObjects& objects)
+{
+    if (Object* settings = objects.New(kClassRenderSettings))
+    {
+        ConfigureSampleRenderSettings(*static_cast<RenderSettings*>(settings), SampleScene::kFirstScene);
+        set.Add(localID++, *settings);
+    }
+    if (Object* lightmaps = objects.New(kClassLightmapSettings))
+        set.Add(localID++, *lightmaps);
+}
 
 namespace
 {
@@ -405,18 +417,6 @@ std::string MakeTouchScript()
     return script.str();
 }
 
-// The scene's render settings and lightmap settings after its objects.
-void AddSceneSettings(ObjectSetWriter& set, int64_t& localID, WriterObjects& objects)
-{
-    if (Object* settings = objects.New(kClassRenderSettings))
-    {
-        ConfigureSampleRenderSettings(*static_cast<RenderSettings*>(settings), SampleScene::kFirstScene);
-        set.Add(localID++, *settings);
-    }
-    if (Object* lightmaps = objects.New(kClassLightmapSettings))
-        set.Add(localID++, *lightmaps);
-}
-
 // The managed runtime over the bundle's assemblies, with a script manager that has opened them;
 // stopped again when the writer is done.
 class WriterScripting
@@ -516,6 +516,11 @@ bool WriteSampleAppBundle(const std::string& bundlePath, const SampleBundleOptio
     if (!builtin.AddTo(builtinSet, objects))
         return false;
     AppUI ui{builtin.font};
+    // A soak's own scene and resource, beside the app's.
+    const bool soakContent = !options.soak.name.empty();
+    SampleAppSoakContent::Writer soak;
+    if (soakContent && !soak.Make(objects, ui, builtin.fontLocalID))
+        return false;
 
     // The menu's click in "sharedassets0.assets", the AR scene's assets in "sharedassets1.assets".
     std::vector<uint8_t> menuResource, arResource;
@@ -552,6 +557,8 @@ bool WriteSampleAppBundle(const std::string& bundlePath, const SampleBundleOptio
     // software renderer's time).
     managerOptions.anisotropicTextures = kAnisoPerTexture;
     managerOptions.gpuSkinning = options.gpuSkinning;
+    if (soakContent)
+        soak.AddTo(managerOptions);
     AddSampleGlobalManagers(mainData, localID, builtinSet, objects, managerOptions, assemblyNames);
     scripting.Reinstall();
     SceneBuilder menu(objects, mainData, localID);
@@ -560,6 +567,12 @@ bool WriteSampleAppBundle(const std::string& bundlePath, const SampleBundleOptio
     AddSceneSettings(mainData, localID, objects);
     mainData.AddTarget(click->GetInstanceID(), 1, 2);
     mainData.AddTarget(builtin.font->GetInstanceID(), 2, builtin.fontLocalID);
+    std::vector<std::string> mainDataExternals = {"sharedassets0.assets", kBuiltinResourcesExternal};
+    if (soakContent)
+    {
+        mainDataExternals.push_back(SampleAppSoakContent::kResourcesFile);
+        soak.AddTargets(mainData, int32_t(mainDataExternals.size()));
+    }
     ObjectSetWriter sharedAssets0;
     auto* preload0 = static_cast<PreloadData*>(objects.New(PreloadData::kClassID));
     preload0->m_Assets.push_back(PPtr<Object>(click));
@@ -586,7 +599,7 @@ bool WriteSampleAppBundle(const std::string& bundlePath, const SampleBundleOptio
     level0.AddTarget(builtin.font->GetInstanceID(), 2, builtin.fontLocalID);
 
     const bool written = !menu.Failed() && !arScene.Failed() &&
-                         files.Write(mainData, "mainData", {"sharedassets0.assets", kBuiltinResourcesExternal}) &&
+                         files.Write(mainData, "mainData", mainDataExternals) && (!soakContent || soak.Write(files)) &&
                          files.Write(sharedAssets0, "sharedassets0.assets") &&
                          files.Write(level0, "level0", {"sharedassets1.assets", kBuiltinResourcesExternal}) &&
                          files.Write(sharedAssets1, "sharedassets1.assets") && files.Write(builtinSet, kBuiltinResourcesFile) &&

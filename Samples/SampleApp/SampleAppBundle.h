@@ -7,10 +7,11 @@
 // scripting API, the UI library, the AR kit's and the app's scripts, by file) into "Managed";
 // "mainData" with the global managers and the menu scene; "sharedassets0.assets" with the click;
 // "level0" with the AR scene and "sharedassets1.assets" with its model, sounds and materials; the
-// built-in resources; the dataset, the feed and its ground truth; and beside "Data" the touch
-// script "touches.txt" and "run.args", the player options of the scripted run. Starts the managed
-// runtime over the copied assemblies to store the scripts' fields. Main thread, engine classes
-// initialised; false after printing why.
+// built-in resources; with a soak, the soak's own scene and resource (SampleAppSoakContent.h); the
+// dataset, the feed and its ground truth; and beside "Data" the touch script "touches.txt" and
+// "run.args", the player options of the scripted run. Starts the managed runtime over the copied
+// assemblies to store the scripts' fields. Main thread, engine classes initialised; false after
+// printing why.
 bool WriteSampleAppBundle(const std::string& bundlePath, const SampleBundleOptions& options);
 
 // The first player frame of the AR scene in the scripted run (the touches after it count from it).

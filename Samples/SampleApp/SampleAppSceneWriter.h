@@ -129,6 +129,9 @@ private:
     bool m_Failed = false;
 };
 
+// The scene's render settings and lightmap settings after its objects.
+void AddSceneSettings(ObjectSetWriter& set, int64_t& localID, WriterObjects& objects);
+
 inline RectTransform& Rect(GameObject& gameObject)
 {
     return *static_cast<RectTransform*>(gameObject.GetTransformComponent());

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+class Object;
+
 // A script behaviour of the first scene: its MonoScript names the class in the assembly.
 struct SampleBundleScript
 {
@@ -70,6 +72,16 @@ struct SampleBundleOptions
     // The build settings' graphics APIs in order of preference (renderer identifiers): OpenGL ES 3
     // first, OpenGL ES 2 where the device has no ES 3.
     std::vector<int> graphicsAPIs = {11, 8};
+    // Scenes the build settings list after the sample's own two (the soak's scene).
+    std::vector<std::string> moreScenePaths;
+    // Assets the resource manager lists for a resource load: each path (lower case) with the
+    // object stored under it in a file that "mainData" names as an external.
+    struct Resource
+    {
+        std::string path;
+        Object* object = nullptr;
+    };
+    std::vector<Resource> resources;
     // The first scene stands the cube on a "Floor" under a light from behind it
     // (SampleScene::kFloorCentre, kFloorScale, kFloorLight); with shadows the light casts hard
     // shadows onto the floor.
@@ -126,7 +138,8 @@ struct SampleBundleOptions
     // A soak behaviour (Managed/Tests/Soak): a "Soak" game object in the AR scene, or in the menu,
     // with the class of that name in the "Soak" namespace of kSampleSoakAssembly (which the
     // assemblies must list), set to repeat its make-and-release pair `count` times, then settle and
-    // quit. No soak while the name is empty.
+    // quit; the app then also holds the scene and the resource the load soaks load. No soak while
+    // the name is empty.
     struct Soak
     {
         std::string name;

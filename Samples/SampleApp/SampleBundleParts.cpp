@@ -10,6 +10,7 @@
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Files/FileSystem/FileFunctions.h"
 #include "Runtime/Files/Resources/BuiltinResourceManager.h"
+#include "Runtime/Files/Resources/ResourceManager.h"
 #include "Runtime/Files/Scenes/BuildSettings.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
@@ -122,6 +123,7 @@ void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, ObjectSetWr
         {
             BuildSettings& settings = *static_cast<BuildSettings*>(manager);
             settings.scenes.assign(std::begin(SampleScene::kScenePaths), std::end(SampleScene::kScenePaths));
+            settings.scenes.insert(settings.scenes.end(), options.moreScenePaths.begin(), options.moreScenePaths.end());
             for (int api : options.graphicsAPIs)
                 settings.m_GraphicsAPIs.push_back(api);
         }
@@ -133,6 +135,13 @@ void AddSampleGlobalManagers(ObjectSetWriter& set, int64_t& localID, ObjectSetWr
                     addOnDemand(*shader);
                     (static_cast<GraphicsSettings*>(manager)->*path.setting).m_Shader = PPtr<Shader>(shader);
                 }
+        }
+        if (classID == kClassResourceManager && !options.resources.empty())
+        {
+            ResourceManager& resources = *static_cast<ResourceManager*>(manager);
+            for (const SampleBundleOptions::Resource& resource : options.resources)
+                resources.GetContainerForWriting().push_back({LabelledString(std::string_view(resource.path)), PPtr<Object>(resource.object)});
+            resources.SortForLookups();
         }
         if (classID == kClassMonoManager)
             static_cast<MonoManager*>(manager)->SetAssemblyNames(assemblyNames);

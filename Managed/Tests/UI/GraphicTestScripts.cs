@@ -255,6 +255,32 @@ namespace OrlenTests.UI
             return c.Report();
         }
 
+        // Canvases made with a graphic and destroyed, again and again: once a new canvas has a set, the
+        // registry keeps none for any of them (nor for those of the cases before), whether the
+        // graphic left before its canvas went or went with it.
+        public static string DestroyedCanvasesLeaveTheRegistry()
+        {
+            Checks c = new Checks();
+            using (TestScene scene = new TestScene())
+            {
+                for (int i = 0; i < 10; ++i)
+                {
+                    Canvas canvas = scene.MakeCanvas("Canvas " + i, RenderMode.WorldSpace, new Vector2(100, 100));
+                    PlainGraphic graphic = UIScene.Graphic<PlainGraphic>(scene, "Graphic", canvas.transform, new Vector2(10, 10));
+                    UIScene.Settle();
+                    if (i % 2 == 0)
+                        graphic.enabled = false;
+                    Object.DestroyImmediate(canvas.gameObject);
+                }
+                Canvas live = scene.MakeCanvas("Live", RenderMode.WorldSpace, new Vector2(100, 100));
+                PlainGraphic kept = UIScene.Graphic<PlainGraphic>(scene, "Kept", live.transform, new Vector2(10, 10));
+                UIScene.Settle();
+                c.Same(1, CanvasGraphicRegistry.canvasCount, "only the live canvas keeps a set");
+                c.True(CanvasGraphicRegistry.GraphicsOf(live).Contains(kept), "with its graphic");
+            }
+            return c.Report();
+        }
+
         // A chain of rects below a canvas with a graphic on each and a canvas nested at the tenth
         // level and halfway down, then its top moved below another canvas: each graphic draws on,
         // and is listed by, its nearest canvas. The caller counts the searches the chain cost.

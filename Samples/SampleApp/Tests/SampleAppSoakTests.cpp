@@ -134,6 +134,60 @@ TEST(SampleAppSoak, EachScriptSoakPlaysItsPairWithoutAComplaint)
     }
 }
 
+namespace
+{
+// The object counts the unloads of unused assets reported, in order.
+std::vector<int> LoadedObjectCounts(const std::string& output)
+{
+    static const std::string kCount = "Loaded Objects now: ";
+    std::vector<int> counts;
+    for (size_t at = output.find(kCount); at != std::string::npos; at = output.find(kCount, at + kCount.size()))
+        counts.push_back(std::atoi(output.c_str() + at + kCount.size()));
+    return counts;
+}
+} // namespace
+
+// The soaks of objects a script makes and of loads, played in the menu: each does its repetitions
+// without an error, and every unload after a load leaves as many objects loaded as the one before
+// (what a repetition loaded went with it). The soak's own scene and resource are in the app only
+// when a soak is placed.
+TEST(SampleAppSoak, MadeObjectAndLoadSoaksGiveBackWhatEachRepetitionTook)
+{
+    // Three, so that two unloads follow the first.
+    constexpr int kLoadRepetitions = 3;
+    const struct
+    {
+        const char* name;
+        bool unloads;
+    } soaks[] = {{"Textures", false}, {"Meshes", false}, {"Materials", false}, {"RenderTextures", false},
+                 {"TemporaryRenderTextures", false}, {"AdditiveScene", true}, {"ResourcesLoad", true}};
+    for (const auto& soak : soaks)
+    {
+        SCOPED_TRACE(soak.name);
+        TemporaryFolder bundle;
+        const ProgramRun written = RunProgram(AppWriterCommand(bundle.Path(), std::string("-app -feedfrom '") + ORLEN_SAMPLE_APP_PATH +
+                                                                                  "' -menusoak " + soak.name + " " + std::to_string(kLoadRepetitions)));
+        ASSERT_EQ(written.status, 0) << written.output;
+        EXPECT_TRUE(PathExistsDirectly(bundle.Join("Data/level1")));
+        EXPECT_TRUE(PathExistsDirectly(bundle.Join("Data/resources.assets")));
+        const ProgramRun run = RunProgram(ShellPlayerCommand("-bundle '" + bundle.Path() + "' -frames " + std::to_string(kFrameCap)));
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(std::string("Soak ") + soak.name + ": " + std::to_string(kLoadRepetitions) + " repetitions done"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("has no"), std::string::npos) << run.output;
+        const std::vector<int> counts = LoadedObjectCounts(run.output);
+        if (!soak.unloads)
+            continue;
+        ASSERT_EQ(int(counts.size()), kLoadRepetitions) << run.output;
+        for (int count : counts)
+            EXPECT_EQ(count, counts.front()) << run.output;
+    }
+    EXPECT_FALSE(PathExistsDirectly(std::string(ORLEN_SAMPLE_APP_PATH) + "/Data/level1"));
+    EXPECT_FALSE(PathExistsDirectly(std::string(ORLEN_SAMPLE_APP_PATH) + "/Data/resources.assets"));
+}
+
 // The truth of the feed says the poster leaves the view as often as asked, and the AR scene over
 // it loses the poster and finds it again each time.
 TEST(SampleAppSoak, TheLostAndFoundFeedLosesAndFindsThePosterAsOftenAsAsked)

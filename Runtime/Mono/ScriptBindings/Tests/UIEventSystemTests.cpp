@@ -692,6 +692,7 @@ TEST_F(UIEventSystem, GraphicsDirtyRegenerateFadeAndFilterRaycasts)
     EXPECT_EQ(RunCase("GraphicCases", "FadesChangeOnlyTheRenderersColour"), "") << log.Console();
     EXPECT_EQ(RunCase("GraphicCases", "RaycastsNeedEveryFilterAboveToAccept"), "") << log.Console();
     EXPECT_EQ(RunCase("GraphicCases", "GraphicsKeepTheirCanvasAndItsSet"), "") << log.Console();
+    EXPECT_EQ(RunCase("GraphicCases", "DestroyedCanvasesLeaveTheRegistry"), "") << log.Console();
     EXPECT_EQ(RunCase("RawImageCases", "TheRawImageShowsItsTexturePart"), "") << log.Console();
 }
 
