@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Samples/SampleApp/SampleAppBundle.h"
 #include "Samples/SampleApp/SampleAppShapes.h"
@@ -208,7 +210,12 @@ int main(int argc, char** argv)
         PrintShapes();
     else if (!problem.empty())
         std::fprintf(stderr, "OrlenSampleData: %s\n", problem.c_str());
-    const bool written = askedForShapes || (problem.empty() && (options.app ? WriteSampleAppBundle(argv[1], options) : WriteSampleBundle(argv[1], options)));
+    // The engine's file system takes absolute paths: a folder named from here is made one.
+    std::error_code ignored;
+    std::string bundle = std::filesystem::absolute(argv[1], ignored).lexically_normal().string();
+    while (bundle.size() > 1 && bundle.back() == '/')
+        bundle.pop_back();
+    const bool written = askedForShapes || (problem.empty() && (options.app ? WriteSampleAppBundle(bundle, options) : WriteSampleBundle(bundle, options)));
     PlayerCleanup(true);
     PlayerCleanupRuntime();
     return !problem.empty() ? 2 : written ? 0 : 1;

@@ -342,6 +342,19 @@ TEST(SampleAppSweepShapesTest, WithoutShapesWithEveryShapeEmptyOrWithTheFeedCopi
     EXPECT_TRUE(AppFiles(copied) == built) << "the app written with the build's feed copied differs from the build's";
 }
 
+// A bundle folder named from the working folder (trailing slash and all) is written there, the
+// same files as the build's app.
+TEST(SampleAppSweepShapesTest, AFolderNamedFromTheWorkingFolderGetsTheApp)
+{
+    TemporaryFolder folder;
+    const ProgramRun run = RunProgram("cd '" + folder.Path() + "' && " +
+                                      SampleDataCommand("Relative/", std::string(" -feedfrom '") + ORLEN_SAMPLE_APP_PATH + "'"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto built = AppFiles(ORLEN_SAMPLE_APP_PATH);
+    ASSERT_FALSE(built.empty());
+    EXPECT_TRUE(AppFiles(folder.Path() + "/Relative") == built) << run.output;
+}
+
 TEST(SampleAppSweepShapesTest, AShapeTheProgramCannotWriteIsRefusedWithWhy)
 {
     struct Refusal
