@@ -50,6 +50,18 @@ void ExpectEveryVisitMade(const ProgramRun& run, int visits)
     ASSERT_EQ(CountOf(run.output, "Unloading 1 Unused Serialized files"), size_t(2 * visits)) << run.output;
     EXPECT_EQ(run.output.find("AR start-up failed"), std::string::npos) << run.output;
 }
+
+// The app played for the visits, with the player's options before the run's own; the caller tests
+// HasFatalFailure for a visit not made.
+ProgramRun PlayVisits(const TemporaryFolder& folder, int visits, const std::string& playerOptions)
+{
+    const std::string touches = folder.Join("visits" + std::to_string(visits) + ".txt");
+    const int frames = WriteVisitsTouchScript(touches, visits);
+    ProgramRun run = RunProgram(ShellPlayerCommand(playerOptions + "-bundle '" + std::string(ORLEN_SAMPLE_APP_PATH) + "' -frames " +
+                                                   std::to_string(frames) + " -touches '" + touches + "'"));
+    ExpectEveryVisitMade(run, visits);
+    return run;
+}
 } // namespace
 
 // Each visit used to keep the video background's GL objects, the last camera frame's texture
@@ -67,11 +79,7 @@ TEST(SampleAppVisits, TwelveVisitsOfTheArViewPeakWithinEightMegabytesOfFour)
     for (int i = 0; i < 2; ++i)
     {
         SCOPED_TRACE(std::to_string(visits[i]) + " visits");
-        const std::string touches = folder.Join("visits" + std::to_string(visits[i]) + ".txt");
-        const int frames = WriteVisitsTouchScript(touches, visits[i]);
-        const ProgramRun run = RunProgram(ShellPlayerCommand("-bundle '" + std::string(ORLEN_SAMPLE_APP_PATH) + "' -frames " +
-                                                             std::to_string(frames) + " -touches '" + touches + "'"));
-        ExpectEveryVisitMade(run, visits[i]);
+        const ProgramRun run = PlayVisits(folder, visits[i], "");
         if (HasFatalFailure())
             return;
         peak[i] = run.peakResidentKilobytes;
@@ -95,11 +103,7 @@ TEST(SampleAppVisits, ThreeVisitsThroughTheThreadedClientHoldTheCHeapWithinTwoMe
     for (int i = 0; i < 2; ++i)
     {
         SCOPED_TRACE(std::to_string(visits[i]) + " visits");
-        const std::string touches = folder.Join("threaded" + std::to_string(visits[i]) + ".txt");
-        const int frames = WriteVisitsTouchScript(touches, visits[i]);
-        const ProgramRun run = RunProgram(ShellPlayerCommand("-gfxclient threaded -memoryreport -bundle '" + std::string(ORLEN_SAMPLE_APP_PATH) +
-                                                             "' -frames " + std::to_string(frames) + " -touches '" + touches + "'"));
-        ExpectEveryVisitMade(run, visits[i]);
+        const ProgramRun run = PlayVisits(folder, visits[i], "-gfxclient threaded -memoryreport ");
         if (HasFatalFailure())
             return;
         ASSERT_NE(run.output.find(kDeviceClientOptions[1].creation), std::string::npos) << run.output;
@@ -110,5 +114,6 @@ TEST(SampleAppVisits, ThreeVisitsThroughTheThreadedClientHoldTheCHeapWithinTwoMe
                 heap[i] = reading.heapInUseBytes;
         ASSERT_GT(heap[i], 0u) << run.output;
     }
-    EXPECT_LE(heap[1], heap[0] + kBoundBytes) << visits[0] << " visit: " << heap[0] << " B of C heap in use, " << visits[1] << " visits: " << heap[1] << " B";
+    EXPECT_LE(heap[1], heap[0] + kBoundBytes) << visits[0] << " visit: " << heap[0] << " B of C heap in use, " << visits[1]
+                                              << " visits: " << heap[1] << " B";
 }

@@ -17,6 +17,7 @@
 #include "Runtime/GfxDevice/threaded/ThreadedResources.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Foundation/WorkerPoolScope.h"
+#include "Runtime/Testing/GfxDevice/CountedGpuProgram.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
 
 namespace
@@ -491,29 +492,6 @@ TEST_F(ThreadedDeviceClientTest, TheShellBorrowsTheContextOnlyFromAThreadedClien
 
 namespace
 {
-std::atomic<int> s_ProgramsAlive{0};
-std::atomic<int> s_ProgramsDestroyedOffTheDeviceThread{0};
-
-// A program that counts itself and notes a destruction anywhere but on the real device's thread.
-class ThreadNotingGpuProgram : public GpuProgram
-{
-public:
-    ThreadNotingGpuProgram()
-    {
-        m_ProgramType = 6;
-        ++s_ProgramsAlive;
-    }
-    ~ThreadNotingGpuProgram() override
-    {
-        --s_ProgramsAlive;
-        if (!IsRealGfxDeviceThread())
-            ++s_ProgramsDestroyedOffTheDeviceThread;
-    }
-    void ApplyGpuProgram(const GpuProgramParameters&, const uint8_t*) override {}
-};
-
-GpuProgram* MakeThreadNotingGpuProgram(const std::string&, CreateGpuProgramOutput&) { return new ThreadNotingGpuProgram(); }
-
 // A shader's variant as the shaders keep one, holding the program the device made for it.
 class TestSubProgram final : public SubProgram
 {
@@ -541,12 +519,12 @@ TEST_F(ThreadedDeviceClientTest, ProgramsAreDestroyedByTheRealDeviceOnItsThreadA
 {
     const int level = gGraphicsCaps.gl.level;
     gGraphicsCaps.gl.level = kGLLevelES20;
-    SetGLSLGpuProgramFactory(&MakeThreadNotingGpuProgram);
+    SetGLSLGpuProgramFactory(&CountedGpuProgram::Create);
     for (uint32_t flags : {0u, uint32_t(kGfxClientThreaded)})
     {
         SCOPED_TRACE(flags == 0 ? "forwarding" : "threaded");
         GfxDeviceClient& client = Start(flags);
-        s_ProgramsDestroyedOffTheDeviceThread = 0;
+        CountedGpuProgram::ResetCounts();
         TestSubProgram::freed = 0;
         auto makeProgram = [&client] {
             CreateGpuProgramOutput output;
@@ -556,7 +534,7 @@ TEST_F(ThreadedDeviceClientTest, ProgramsAreDestroyedByTheRealDeviceOnItsThreadA
         GpuProgram* ofVariant = makeProgram();
         ASSERT_NE(alone, nullptr);
         ASSERT_NE(ofVariant, nullptr);
-        EXPECT_EQ(s_ProgramsAlive, 2);
+        EXPECT_EQ(CountedGpuProgram::Alive(), 2);
         RealCallsSoFar();
 
         ShaderStagePrograms programs;
@@ -575,9 +553,9 @@ TEST_F(ThreadedDeviceClientTest, ProgramsAreDestroyedByTheRealDeviceOnItsThreadA
         const std::vector<std::string> expected = {draw, "DestroyGpuProgram(" + gfxrecording::FormatArguments(alone) + ")", draw,
                                                    "DestroyGpuProgram(" + gfxrecording::FormatArguments(ofVariant) + ")"};
         EXPECT_EQ(DrawsAndProgramDestructions(RealCallsSoFar()), expected);
-        EXPECT_EQ(s_ProgramsAlive, 0);
+        EXPECT_EQ(CountedGpuProgram::Alive(), 0);
         EXPECT_EQ(TestSubProgram::freed, 1);
-        EXPECT_EQ(s_ProgramsDestroyedOffTheDeviceThread, 0);
+        EXPECT_EQ(CountedGpuProgram::DestroyedOffTheDeviceThread(), 0);
         Stop();
     }
     SetGLSLGpuProgramFactory(nullptr);

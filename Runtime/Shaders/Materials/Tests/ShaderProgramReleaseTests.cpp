@@ -1,42 +1,16 @@
 // A shader's programs belong to the real device that made them: however the engine reaches that
 // device, each program goes back to it, on the thread that holds its context.
 #include <gtest/gtest.h>
-#include <atomic>
-#include <string>
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/Core/GpuProgram.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
 #include "Runtime/Shaders/Materials/Pipeform/ShaderProgram.h"
 #include "Runtime/Shaders/Materials/Tests/MaterialsTestSupport.h"
+#include "Runtime/Testing/GfxDevice/CountedGpuProgram.h"
 
 namespace
 {
-std::atomic<int> s_ProgramsMade{0};
-std::atomic<int> s_ProgramsAlive{0};
-std::atomic<int> s_ProgramsDestroyedOffTheDeviceThread{0};
-
-// A program of the device's own kind that counts itself; a text with "bad" makes a failed one.
-class CountedGpuProgram : public GpuProgram
-{
-public:
-    explicit CountedGpuProgram(const std::string& text)
-    {
-        m_ProgramType = 6;
-        m_Failed = text.find("bad") != std::string::npos;
-        ++s_ProgramsMade;
-        ++s_ProgramsAlive;
-    }
-    ~CountedGpuProgram() override
-    {
-        --s_ProgramsAlive;
-        if (!IsRealGfxDeviceThread())
-            ++s_ProgramsDestroyedOffTheDeviceThread;
-    }
-    void ApplyGpuProgram(const GpuProgramParameters&, const uint8_t*) override {}
-};
-
-GpuProgram* MakeCountedGpuProgram(const std::string& source, CreateGpuProgramOutput&) { return new CountedGpuProgram(source); }
 GfxDevice* CreateRecordingGLESDevice(int) { return ORLEN_NEW(RecordingGfxDevice, kMemGfxDevice)(kGfxRendererOpenGLES3x); }
 
 class ShaderProgramsOnTheDeviceThread : public MaterialsTest
@@ -46,7 +20,7 @@ protected:
     {
         MaterialsTest::SetUp();
         gGraphicsCaps.gl.level = kGLLevelES30;
-        SetGLSLGpuProgramFactory(&MakeCountedGpuProgram);
+        SetGLSLGpuProgramFactory(&CountedGpuProgram::Create);
         m_PreviousCreator = GetGLESDeviceCreator();
         SetGLESDeviceCreator(&CreateRecordingGLESDevice);
         ShaderKeyword::Create("VAR_BAD");
@@ -95,17 +69,16 @@ TEST_F(ShaderProgramsOnTheDeviceThread, EachIsDestroyedByTheRealDeviceThroughEit
         ASSERT_NE(m_Client, nullptr);
         const RecordingGfxDevice& real = *static_cast<RecordingGfxDevice*>(m_Client->GetRealDevice());
         SetGfxDevice(m_Client);
-        s_ProgramsMade = 0;
-        s_ProgramsDestroyedOffTheDeviceThread = 0;
+        CountedGpuProgram::ResetCounts();
         for (int life = 0; life < kLives; ++life)
             PlayShaderLife();
         m_Client->FinishRendering();
 
-        ASSERT_EQ(s_ProgramsMade, 3 * kLives) << "both stages and the failed variant, each life";
-        EXPECT_EQ(s_ProgramsAlive, 0);
-        EXPECT_EQ(real.Count("DestroyGpuProgram"), s_ProgramsMade.load());
+        ASSERT_EQ(CountedGpuProgram::Made(), 3 * kLives) << "both stages and the failed variant, each life";
+        EXPECT_EQ(CountedGpuProgram::Alive(), 0);
+        EXPECT_EQ(real.Count("DestroyGpuProgram"), CountedGpuProgram::Made());
         EXPECT_EQ(real.Count("DestroySubProgram"), 3 * kLives);
-        EXPECT_EQ(s_ProgramsDestroyedOffTheDeviceThread, 0);
+        EXPECT_EQ(CountedGpuProgram::DestroyedOffTheDeviceThread(), 0);
 
         SetGfxDevice(&m_Device);
         ORLEN_DELETE(m_Client, kMemGfxDevice);
