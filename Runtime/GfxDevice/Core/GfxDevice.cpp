@@ -219,6 +219,7 @@ void DestroySubProgramOnDevice(GfxDevice& device, SubProgram* subProgram)
         device.DestroyGpuProgram(program);
     subProgram->Free();
 }
+
 void GfxDevice::RegisterConstantBuffer(int, int) {}
 
 // Buffers, vertex declarations and draws: a device without buffers has nothing to do.
