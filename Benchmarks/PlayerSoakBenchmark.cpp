@@ -20,6 +20,7 @@
 #include "Benchmarks/Common/ProgramRunner.h"
 #include "Benchmarks/PlayerSoakRows.h"
 #include "Runtime/Player/Executable/PlayerMemoryReport.h"
+#include "Runtime/Testing/Platform/FreeUdpPort.h"
 #include "Runtime/Testing/Platform/TemporaryFolder.h"
 #include "Runtime/Testing/Player/XServer.h"
 #include "Samples/SampleApp/SampleApp.h"
@@ -119,24 +120,28 @@ public:
             m_Bundle = (folder / m_Name).string();
         else
             m_Touches = (folder / (m_Name + "-touches.txt")).string();
+        if (HasPeer())
+        {
+            m_PeerBundle = (folder / (m_Name + "-peer")).string();
+            m_PeerLog = (folder / (m_Name + "-peer.log")).string();
+            m_Port = FreeUdpPort();
+        }
     }
 
     // Starts the sample-data program on the run's bundle; 0 when the run needs none (a visit plays
     // the build's app) or it could not be started.
-    pid_t StartWriter() const
+    // A peer's writer is started beside it and waited for before the players start.
+    pid_t StartWriter()
     {
         if (m_Row.action == SoakAction::kVisit)
             return 0;
-        const std::string managed = std::string(ORLEN_SAMPLE_APP_PATH) + "/Data/Managed/";
-        std::vector<std::string> arguments = {ORLEN_SAMPLE_DATA_PATH, m_Bundle, "-app"};
-        if (m_Row.action == SoakAction::kLostAndFound)
-            arguments.insert(arguments.end(), {"-lostandfound", std::to_string(m_Repetitions)});
-        else
-            arguments.insert(arguments.end(), {"-feedfrom", ORLEN_SAMPLE_APP_PATH, m_Row.menu ? "-menusoak" : "-soak", m_Row.name,
-                                               std::to_string(m_Repetitions), "-assembly", ORLEN_SOAK_SCRIPTS_ASSEMBLY_PATH});
-        for (const char* assembly : {"OrlenEngine.dll", "OrlenEngine.UI.dll", "ArKit.dll", "AppScripts.dll"})
-            arguments.insert(arguments.end(), {"-assembly", managed + assembly});
-        return StartProgram(arguments, m_Log + ".writer");
+        if (HasPeer())
+        {
+            if (m_Port == 0)
+                return 0;
+            m_PeerWriter = StartProgram(WriterArguments(m_PeerBundle, m_Row.peer), m_PeerLog + ".writer");
+        }
+        return StartProgram(WriterArguments(m_Bundle, m_Row.name), m_Log + ".writer");
     }
 
     // The player on the run's bundle; 0 when it could not be started (the touches not written).
@@ -157,6 +162,15 @@ public:
         std::vector<std::string> environment;
         if (InWindow())
             environment.push_back("DISPLAY=" + XServer().Display());
+        if (HasPeer())
+        {
+            if (m_PeerWriter == 0 || !WaitForProgram(m_PeerWriter))
+                m_PeerProblem = "the peer's app could not be written (see " + m_PeerLog + ".writer)";
+            else
+                m_Peer = StartProgram(PeerPlayerArguments(arguments), m_PeerLog, environment);
+            if (m_Peer == 0)
+                return 0;
+        }
         m_StartedAt = MonotonicSeconds();
         return StartProgram(arguments, m_Log, environment);
     }
@@ -187,11 +201,58 @@ public:
             problem = "not every visit reached the AR scene";
         else if (m_Row.action == SoakAction::kLostAndFound && output.find("Player ran " + std::to_string(Frames()) + " frames") == std::string::npos)
             problem = "the player did not play the whole feed";
+        // A peer that never started explains the player that did not either.
+        const std::string peerProblem = FinishPeer();
+        if (!peerProblem.empty() && (problem.empty() || !m_PeerProblem.empty()))
+            return peerProblem;
         return problem.empty() ? problem : problem + " (see " + m_Log + ")";
     }
 
 private:
     bool InWindow() const { return std::string(m_Row.playerOptions).find("-window") != std::string::npos; }
+    bool HasPeer() const { return m_Row.action == SoakAction::kScript && m_Row.peer[0] != '\0'; }
+
+    // The sample-data program's command for the app with the soak behaviour into the bundle (the
+    // lost-and-found feed instead for that row).
+    std::vector<std::string> WriterArguments(const std::string& bundle, const std::string& soak) const
+    {
+        const std::string managed = std::string(ORLEN_SAMPLE_APP_PATH) + "/Data/Managed/";
+        std::vector<std::string> arguments = {ORLEN_SAMPLE_DATA_PATH, bundle, "-app"};
+        if (m_Row.action == SoakAction::kLostAndFound)
+            arguments.insert(arguments.end(), {"-lostandfound", std::to_string(m_Repetitions)});
+        else
+            arguments.insert(arguments.end(), {"-feedfrom", ORLEN_SAMPLE_APP_PATH, m_Row.menu ? "-menusoak" : "-soak", soak,
+                                               std::to_string(m_Repetitions), "-assembly", ORLEN_SOAK_SCRIPTS_ASSEMBLY_PATH});
+        if (HasPeer())
+            arguments.insert(arguments.end(), {"-soakport", std::to_string(m_Port)});
+        for (const char* assembly : {"OrlenEngine.dll", "OrlenEngine.UI.dll", "ArKit.dll", "AppScripts.dll"})
+            arguments.insert(arguments.end(), {"-assembly", managed + assembly});
+        return arguments;
+    }
+
+    // The row's player command on the peer's bundle, without the memory report.
+    std::vector<std::string> PeerPlayerArguments(std::vector<std::string> arguments) const
+    {
+        std::replace(arguments.begin(), arguments.end(), m_Bundle, m_PeerBundle);
+        arguments.erase(std::remove(arguments.begin(), arguments.end(), std::string("-memoryreport")), arguments.end());
+        return arguments;
+    }
+
+    // Empty, or why the peer did not play its part.
+    std::string FinishPeer() const
+    {
+        if (!HasPeer())
+            return std::string();
+        if (!m_PeerProblem.empty())
+            return m_PeerProblem;
+        const bool succeeded = WaitForProgramEnd(m_Peer).succeeded;
+        std::error_code ignored;
+        std::filesystem::remove_all(m_PeerBundle, ignored);
+        const std::string done = "Soak " + std::string(m_Row.peer) + ": " + std::to_string(m_Repetitions) + " repetitions done";
+        if (!succeeded || ReadWholeFile(m_PeerLog).find(done) == std::string::npos)
+            return "the peer " + std::string(m_Row.peer) + " did not play its part (see " + m_PeerLog + ")";
+        return std::string();
+    }
 
     // The menu's first frame before visit `visit` (after the last, the settle's first).
     static int VisitMenuFirstFrame(int visit)
@@ -237,6 +298,13 @@ private:
     std::string m_Log;
     std::string m_Touches;
     double m_StartedAt = 0.0;
+    // The peer: its bundle, log, writer and player, and the port both ends use.
+    std::string m_PeerBundle;
+    std::string m_PeerLog;
+    uint16_t m_Port = 0;
+    pid_t m_PeerWriter = 0;
+    pid_t m_Peer = 0;
+    std::string m_PeerProblem;
 };
 
 std::filesystem::path SoakFolder()

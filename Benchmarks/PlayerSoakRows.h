@@ -24,6 +24,10 @@ struct SoakRow
     // More player options (a visit's mode); "-window" runs the player under an X server of the
     // benchmark's own.
     const char* playerOptions;
+    // A script row's other end: the soak behaviour a second player plays at the same count beside
+    // the row's, both on a UDP port the benchmark picks (-soakport); only the row's player is
+    // measured. The network rows: the server of a client, the client of a server.
+    const char* peer = "";
 };
 
 inline constexpr SoakRow kSoakRows[] = {
@@ -36,4 +40,14 @@ inline constexpr SoakRow kSoakRows[] = {
     // From scripts, each make-and-release pair of the engine.
     {"InstantiateFigure", SoakAction::kScript, 50, false, ""},
     {"Coroutines", SoakAction::kScript, 200, true, ""},
+    // Sound, particles, UI and the AR session from scripts.
+    {"AudioClips", SoakAction::kScript, 100, false, ""},
+    {"AudioPlayedOut", SoakAction::kScript, 200, true, ""},
+    {"ParticlesPlayed", SoakAction::kScript, 100, false, ""},
+    {"TextCounter", SoakAction::kScript, 2000, true, ""},
+    {"UIElements", SoakAction::kScript, 500, true, ""},
+    {"ArCameraRestart", SoakAction::kScript, 20, false, ""},
+    // A connection to and from a server in a second player on this machine, in real time.
+    {"NetworkClient", SoakAction::kScript, 20, true, "-realtime", "NetworkServer"},
+    {"NetworkServer", SoakAction::kScript, 20, true, "-realtime", "NetworkClient"},
 };

@@ -21,6 +21,7 @@ inline constexpr SweepShape kSweepShapes[] = {
     // Below the menu's canvas.
     {"rectmaskitems", 2000, true, 3},
     {"maskitems", 2000, true, 3},
+    {"scrollchain", 250, true, 3},
     {"layoutitems", 4000, true, 3},
     {"imagechain", 2000, true, 3},
     {"maskchain", 1000, true, 3},
@@ -30,6 +31,10 @@ inline constexpr SweepShape kSweepShapes[] = {
     {"groupimagechain", 2000, true, 3},
     {"layoutchain", 1000, true, 3},
     {"fitterchain", 1000, true, 3},
+    {"fadedgroupchain", 2000, true, 3},
+    {"groupselectablechain", 2000, true, 3},
+    {"layoutrootchain", 1000, true, 3},
+    {"pixelperfectchain", 4000, true, 3},
     {"toggles", 4000, true, 3},
     {"overlays", 32000, true, 3},
     {"overlaysreverse", 16000, true, 3},

@@ -4,6 +4,46 @@ using System.Runtime.InteropServices;
 
 namespace OrlenEngine
 {
+    // The legacy networking's peer: started as a server or connected to one as a client, and
+    // closed again. What happens is told to every active game object's scripts
+    // (OnServerInitialized, OnConnectedToServer, OnPlayerConnected, OnPlayerDisconnected,
+    // OnDisconnectedFromServer, OnFailedToConnect).
+    public sealed class Network
+    {
+        // A server for up to `connections` clients on the port of every interface; with NAT it
+        // registers with the facilitator. NoError, or CreateSocketOrThreadFailure when the port
+        // cannot be bound. A running connection is closed first.
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+        public static extern NetworkConnectionError InitializeServer(int connections, int listenPort, bool useNat);
+
+        // Asks the server for a connection (OnConnectedToServer once it is set up, OnFailedToConnect
+        // when not): NoError when the request went out. A running connection is closed first.
+        public static NetworkConnectionError Connect(string IP, int remotePort) { return Connect(IP, remotePort, ""); }
+
+        public static NetworkConnectionError Connect(string IP, int remotePort, string password)
+        {
+            return Internal_Connect(IP, remotePort, password ?? "");
+        }
+
+        // Closes every connection, waiting at most `timeout` milliseconds for the goodbyes.
+        public static void Disconnect() { Disconnect(200); }
+
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+        public static extern void Disconnect(int timeout);
+
+        public static extern NetworkPeerType peerType
+        {
+            [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+            get;
+        }
+
+        public static bool isServer { get { return peerType == NetworkPeerType.Server; } }
+        public static bool isClient { get { return peerType == NetworkPeerType.Client; } }
+
+        [MethodImpl(MethodImplOptions.InternalCall), InternalCallMarker]
+        private static extern NetworkConnectionError Internal_Connect(string IP, int remotePort, string password);
+    }
+
     // A connected player, by the player ID the server gave it (the server itself is 0). Shares the
     // native layout: one 32-bit word.
     [StructLayout(LayoutKind.Sequential)]

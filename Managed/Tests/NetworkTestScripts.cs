@@ -115,3 +115,39 @@ namespace OrlenTests.Networking
         }
     }
 }
+
+namespace OrlenTests.Networking
+{
+    // The scripts' own peer (Network): started as a server, connected as a client and closed, as
+    // the C++ side (NetworkScriptTests) steps the managers between the calls.
+    public static class NetworkPeerCases
+    {
+        public static string WithoutAManagerNothingStarts()
+        {
+            Checks c = new Checks();
+            c.Same((int)NetworkConnectionError.CreateSocketOrThreadFailure, (int)Network.InitializeServer(2, 0, false), "no server");
+            c.Same((int)NetworkConnectionError.CreateSocketOrThreadFailure, (int)Network.Connect("127.0.0.1", 7), "no client");
+            c.True(Network.peerType == NetworkPeerType.Disconnected && !Network.isServer && !Network.isClient, "disconnected");
+            Network.Disconnect();
+            return c.Report();
+        }
+
+        public static string AServerStartsAndCloses()
+        {
+            Checks c = new Checks();
+            c.Same((int)NetworkConnectionError.NoError, (int)Network.InitializeServer(2, 0, false), "a server on a port of the kernel's choice");
+            c.True(Network.isServer && !Network.isClient && Network.peerType == NetworkPeerType.Server, "a server");
+            Network.Disconnect(0);
+            c.True(Network.peerType == NetworkPeerType.Disconnected, "closed");
+            c.Same((int)NetworkConnectionError.IncorrectParameters, (int)Network.InitializeServer(2, 70000, false), "a port past 65535");
+            c.Same((int)NetworkConnectionError.IncorrectParameters, (int)Network.InitializeServer(-1, 0, false), "a negative count");
+            c.Same((int)NetworkConnectionError.IncorrectParameters, (int)Network.Connect("127.0.0.1", 0), "no port to connect to");
+            c.True(Network.peerType == NetworkPeerType.Disconnected, "nothing started by the refusals");
+            return c.Report();
+        }
+
+        public static int Connect(int port) { return (int)Network.Connect("127.0.0.1", port, null); }
+        public static int PeerType() { return (int)Network.peerType; }
+        public static void Disconnect() { Network.Disconnect(); }
+    }
+}

@@ -1,6 +1,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -469,10 +470,20 @@ void AudioManager::SetListenerAttributes(const FMOD_VECTOR& position, const FMOD
                   "m_FMODSystem->set3DListenerAttributes(0, &pos, &vel, &forward, &up)");
 }
 
+namespace
+{
+std::atomic<uint64_t> s_UpdatePhaseLevels{0};
+}
+
 int AudioManager::ChooseUpdatePhase(GameObject& gameObject) const
 {
+    // Each listener and source asks once; walking every one's ancestors would cost a chain of them
+    // its depth squared, for an answer known beforehand.
+    if (!IsClassRegistered(kClassRigidbody))
+        return 2;
     for (Transform* transform = gameObject.GetTransformComponent(); transform != nullptr; transform = transform->GetParent())
     {
+        s_UpdatePhaseLevels.fetch_add(1, std::memory_order_relaxed);
         GameObject* owner = transform->GetGameObjectPtr();
         if (owner != nullptr && owner->FindComponentByExactClass(kClassRigidbody) != nullptr)
             return 1;
@@ -480,6 +491,11 @@ int AudioManager::ChooseUpdatePhase(GameObject& gameObject) const
     if (gameObject.GetTransformComponent() == nullptr && gameObject.FindComponentByExactClass(kClassRigidbody) != nullptr)
         return 1;
     return 2;
+}
+
+uint64_t AudioManager::GetUpdatePhaseLevelCount()
+{
+    return s_UpdatePhaseLevels.load(std::memory_order_relaxed);
 }
 
 // ---- sounds that are not resources ----

@@ -118,7 +118,11 @@ public:
     void SetListenerAttributes(const FMOD_VECTOR& position, const FMOD_VECTOR& velocity, const FMOD_VECTOR& forward,
                                const FMOD_VECTOR& up);
     // 1 (the fixed step) for an object with a rigid body on it or an ancestor, else 2 (the frame).
+    // While no rigid-body class is registered no object can have one, and the hierarchy is not read.
     int ChooseUpdatePhase(GameObject& gameObject) const;
+    // The hierarchy levels ChooseUpdatePhase read in this process so far: tests hold a chain of
+    // listeners to a count that does not grow with each one's depth.
+    static uint64_t GetUpdatePhaseLevelCount();
 
     // Sounds for clips that are not resources; null without a kit system or on a failed creation.
     // downloadCallbacks: the download's open, close, read and seek callbacks.

@@ -96,6 +96,8 @@ void AddSoak(SceneBuilder& scene, AppSceneWriter& app, const SampleBundleOptions
         PrintfConsole("No soak behaviour named %s in %s\n", options.soak.name.c_str(), kSampleSoakAssembly);
     else
         app.Check(ScriptFields(*soak).Int("count", options.soak.count));
+    if (soak != nullptr && options.soakPort > 0)
+        app.Check(ScriptFields(*soak).Int("port", options.soakPort));
 }
 
 // The menu: the splash panel fading out over the labels and buttons, the spinner of the load, the

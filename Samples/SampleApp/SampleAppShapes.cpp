@@ -3,6 +3,7 @@
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
 #include "Runtime/Core/ObjectModel/GameObjects/ComponentRules.h"
+#include "Runtime/UI/CanvasGroup.h"
 
 using namespace SampleAppWriting;
 
@@ -113,13 +114,17 @@ void PreferredFitter(AppSceneWriter& app, GameObject& gameObject)
 }
 
 // The level's scripts of a UI chain: "Image", "Mask", "RectMask2D", "VerticalLayoutGroup",
-// "ContentSizeFitter" (preferred both ways), in the order given.
+// "ContentSizeFitter" (preferred both ways), "Selectable", in the order given; those of every second
+// level after them.
 struct UIChain
 {
     const char* name;
     bool canvasRenderer;
     bool canvasGroup;
     std::vector<const char*> scripts;
+    std::vector<const char*> everySecondScripts = {};
+    float groupAlpha = 1.0f;
+    bool pixelPerfectCanvas = false; // the menu's canvas made pixel-perfect
 };
 
 const std::vector<UIChain>& UIChains()
@@ -133,6 +138,10 @@ const std::vector<UIChain>& UIChains()
         {"groupimagechain", true, true, {"Image"}},
         {"layoutchain", true, false, {"Image", "VerticalLayoutGroup"}},
         {"fitterchain", false, false, {"VerticalLayoutGroup", "ContentSizeFitter"}},
+        {"fadedgroupchain", true, true, {"Image"}, {}, 0.5f},
+        {"groupselectablechain", true, true, {"Image", "Selectable"}},
+        {"layoutrootchain", true, false, {"Image"}, {"VerticalLayoutGroup"}},
+        {"pixelperfectchain", true, false, {"Image"}, {}, 1.0f, true},
     };
     return chains;
 }
@@ -149,6 +158,8 @@ GameObject& ShapeRoot(AppSceneWriter& app, GameObject& canvas, const char* name,
 void AddUIChain(AppSceneWriter& app, GameObject& canvas, const UIChain& chain, int depth)
 {
     SceneBuilder& scene = app.m_Scene;
+    if (chain.pixelPerfectCanvas)
+        static_cast<UI::Canvas*>(canvas.FindComponentByExactClass(kClassCanvas))->SetPixelPerfect(true);
     GameObject* last = &canvas;
     for (int i = 0; i < depth; ++i)
     {
@@ -159,7 +170,12 @@ void AddUIChain(AppSceneWriter& app, GameObject& canvas, const UIChain& chain, i
                                                                       : scene.Make(name, {"RectTransform"}));
         // As the other stored chains: a square centred on its father's lower left corner.
         Place(level, 0.0f, 0.0f, 0.0f, 0.0f, kLevelSide, kLevelSide);
-        for (const char* script : chain.scripts)
+        if (chain.groupAlpha != 1.0f)
+            static_cast<UI::CanvasGroup*>(level.FindComponentByExactClass(kClassCanvasGroup))->SetAlpha(chain.groupAlpha);
+        std::vector<const char*> scripts = chain.scripts;
+        if (i % 2 == 1)
+            scripts.insert(scripts.end(), chain.everySecondScripts.begin(), chain.everySecondScripts.end());
+        for (const char* script : scripts)
         {
             if (std::string(script) == "Image")
                 Graphic(app, level, "Image");
@@ -194,12 +210,14 @@ void AddItems(AppSceneWriter& app, GameObject& father, int count)
     }
 }
 
-// A scroll view: its viewport an image clipped by the mask class, its content a vertical layout
-// group growing with its items.
-void AddScrollList(AppSceneWriter& app, GameObject& canvas, const char* name, const char* maskClass, int count)
+// A scroll view below the father (the canvas: in the shapes' square; else filling it): its viewport
+// an image clipped by the mask class, its content a vertical layout group growing with its items
+// (that many images); the content.
+GameObject& AddScrollView(AppSceneWriter& app, GameObject& father, bool atCanvas, const char* name, const char* maskClass, int count)
 {
     SceneBuilder& scene = app.m_Scene;
-    GameObject& view = ShapeRoot(app, canvas, name, {"RectTransform", "CanvasRenderer"});
+    GameObject& view = atCanvas ? ShapeRoot(app, father, name, {"RectTransform", "CanvasRenderer"})
+                                : MakeUI(scene, name, {"RectTransform", "CanvasRenderer"}, father);
     Graphic(app, view, "Image");
     GameObject& viewport = MakeUI(scene, "Viewport", {"RectTransform", "CanvasRenderer"}, view);
     Graphic(app, viewport, "Image");
@@ -222,6 +240,15 @@ void AddScrollList(AppSceneWriter& app, GameObject& canvas, const char* name, co
                       .Reference("m_Content", content.GetTransformComponent())
                       .Reference("m_Viewport", viewport.GetTransformComponent())
                       .Bool("m_Horizontal", false));
+    return content;
+}
+
+// Scroll views that deep, each the only item of the content of the one before.
+void AddNestedScrollViews(AppSceneWriter& app, GameObject& canvas, const char* name, int depth)
+{
+    GameObject* father = &canvas;
+    for (int i = 0; i < depth; ++i)
+        father = &AddScrollView(app, *father, i == 0, name, "RectMask2D", 0);
 }
 
 void AddLayoutItems(AppSceneWriter& app, GameObject& canvas, int count)
@@ -295,7 +322,7 @@ std::string Repeated(const char* text, int count)
 const std::vector<std::string>& MenuShapeNames()
 {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> made = {"rectmaskitems", "maskitems", "layoutitems"};
+        std::vector<std::string> made = {"rectmaskitems", "maskitems", "scrollchain", "layoutitems"};
         for (const UIChain& chain : UIChains())
             made.push_back(chain.name);
         made.insert(made.end(), {"toggles", "overlays", "overlaysreverse", "longtext", "richtext", "richnest"});
@@ -346,7 +373,9 @@ void AddMenuShape(AppSceneWriter& app, GameObject& canvas, const std::string& na
     if (size <= 0)
         return;
     if (name == "rectmaskitems" || name == "maskitems")
-        return AddScrollList(app, canvas, name.c_str(), name == "maskitems" ? "Mask" : "RectMask2D", size);
+        return void(AddScrollView(app, canvas, true, name.c_str(), name == "maskitems" ? "Mask" : "RectMask2D", size));
+    if (name == "scrollchain")
+        return AddNestedScrollViews(app, canvas, "scrollchain", size);
     if (name == "layoutitems")
         return AddLayoutItems(app, canvas, size);
     for (const UIChain& chain : UIChains())

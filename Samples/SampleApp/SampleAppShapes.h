@@ -11,13 +11,18 @@
 //   image with a RectMask2D or a Mask, its "Content" a VerticalLayoutGroup with a ContentSizeFitter
 //   fitting its height) over that many "Item" images, each with a LayoutElement asking for its
 //   height (the group sizes its children);
+// - "scrollchain": that many such scroll views (with a RectMask2D) nested, each the only item of
+//   the content of the one before;
 // - "layoutitems": that many such "Item" images under one VerticalLayoutGroup;
 // - the chains, each level the only child of the one before: "imagechain" (an
 //   Image), "maskchain" (an Image and a Mask), "rectmaskchain" (an Image and a RectMask2D),
 //   "groupchain" (a CanvasGroup and a CanvasRenderer), "grouponlychain" (a CanvasGroup),
 //   "groupimagechain" (a CanvasGroup and an Image), "layoutchain" (an Image and a
 //   VerticalLayoutGroup), "fitterchain" (a VerticalLayoutGroup and a ContentSizeFitter fitting the
-//   preferred size both ways);
+//   preferred size both ways), "fadedgroupchain" (a CanvasGroup at alpha 0.5 and an Image),
+//   "groupselectablechain" (a CanvasGroup, an Image and a Selectable), "layoutrootchain" (an Image,
+//   and a VerticalLayoutGroup on every second level: each group a layout root of its own),
+//   "pixelperfectchain" (an Image, the menu's canvas made pixel-perfect);
 // - "toggles": that many "Toggle" toggles (an image and a LayoutElement each) in one ToggleGroup
 //   (with a VerticalLayoutGroup), the first on;
 // - "overlays", "overlaysreverse": that many overlay canvases at the root, their sort orders

@@ -134,6 +134,9 @@ struct SampleBundleOptions
         bool menu = false;
     };
     Soak soak;
+    // The soak behaviour's "port" (the network soaks: the port their server listens on, or their
+    // client connects to on this machine); 0 leaves it unset.
+    int soakPort = 0;
     // The camera feed is the lost-and-found one: the poster leaves the view this many times and
     // comes back each time (SampleAppFeed.h); 0 keeps the intact feed. Not with feedFrom.
     int posterLosses = 0;

@@ -220,6 +220,30 @@ namespace OrlenTests.UI
             return c.Report();
         }
 
+        public static string DisablingTheBehaviourStopsTheSessionAndEnablingStartsItAgain()
+        {
+            Checks c = new Checks();
+            ArMainBehaviour main = ArTestKit.MakeArCamera("scripted");
+            int starts = 0;
+            main.RegisterArStartedCallback(() => starts++);
+            main.enabled = false;
+            main.enabled = true;
+            c.Same(0, starts, "before Start has started the kit, enabling starts nothing");
+            ArTestKit.Send(main, "Start");
+            c.Same(1, starts, "Start starts the camera");
+            CameraDevice.Instance.SetFlashTorchMode(true);
+            main.enabled = false;
+            c.True(!main.HasStarted && !ArTestKit.Torch(), "disabled: the camera stops, its torch with it");
+            c.True(PluginLayer.arIsInitialized() != 0, "the kit itself stays up");
+            main.enabled = true;
+            c.True(main.HasStarted, "enabled again: the camera and the trackers run");
+            c.Same(2, starts, "the started callbacks run at the restart");
+            main.enabled = false;
+            ArTestKit.Destroy(main);
+            c.Same(0, PluginLayer.arIsInitialized(), "destroyed while disabled: the kit shuts down");
+            return c.Report();
+        }
+
         public static string NoPixelFormatSetsOnlyTorchAndFocus()
         {
             Checks c = new Checks();

@@ -26,6 +26,7 @@ namespace ArKit
         readonly List<Action> m_StartedCallbacks = new List<Action>();
         readonly List<Action<int>> m_InitErrorCallbacks = new List<Action<int>>();
         int m_InitError;
+        bool m_KitStarted;
         bool m_Started;
         int m_TrackedFrame = -1;
         readonly List<ImageTargetBehaviour> m_TargetsById = new List<ImageTargetBehaviour>();
@@ -80,7 +81,22 @@ namespace ArKit
                 ReportInitError(code);
                 return;
             }
+            m_KitStarted = true;
             StartCamera();
+        }
+
+        // The component disabled stops the AR session (the camera, the trackers and the kit's
+        // renderer), enabled again starts it; before Start has started the kit, Start does.
+        void OnEnable()
+        {
+            if (m_KitStarted && !m_Started)
+                StartCamera();
+        }
+
+        void OnDisable()
+        {
+            if (m_Started)
+                StopCamera();
         }
 
         // Starts the camera and the trackers again after StopCamera; the started callbacks run again.
@@ -252,7 +268,8 @@ namespace ArKit
                 s_Current = null;
             if (PluginLayer.arIsInitialized() != 0)
             {
-                StopCamera();
+                if (m_Started)
+                    StopCamera();
                 PluginLayer.arDeinitialize();
                 CameraDevice.Instance.Reset();
             }

@@ -132,4 +132,31 @@ TEST_F(AudioListenerTest, ListenersOnEveryLevelOfAMovedChainReadTheirPosesInLine
     };
     ExpectStepsGrowLinearly(stepsForFrames(200), stepsForFrames(400), 200, "levels", "ancestor reads");
 }
+
+// A listener on every level of a chain chooses its update phase once: with no rigid-body class
+// registered the answer is the frame for each without reading a level of the chain, where a walk
+// from each to the root would read the chain's depth squared.
+TEST_F(AudioListenerTest, ListenersOnEveryLevelOfAChainChooseTheirPhaseWithoutWalkingIt)
+{
+    const auto levelsRead = [&](int depth) {
+        Transform* father = nullptr;
+        std::vector<AudioListener*> listeners;
+        for (int level = 0; level < depth; ++level)
+        {
+            GameObject& link = Place("Link");
+            if (father != nullptr)
+                SceneBuilder::TransformOf(link).SetParent(father, 0);
+            father = &SceneBuilder::TransformOf(link);
+            listeners.push_back(&Attach<AudioListener>(link));
+        }
+        const uint64_t before = AudioManager::GetUpdatePhaseLevelCount();
+        for (AudioListener* listener : listeners)
+        {
+            listener->Update();
+            EXPECT_EQ(listener->GetUpdatePhase(), AudioListener::kPhaseFrame);
+        }
+        return AudioManager::GetUpdatePhaseLevelCount() - before;
+    };
+    ExpectStepsGrowLinearly(levelsRead(200), levelsRead(400), 200, "levels", "levels read");
+}
 } // namespace

@@ -5,6 +5,10 @@
 
 namespace
 {
+// NetworkConnectionError's engine codes.
+constexpr int32_t kCreateSocketOrThreadFailure = -2;
+constexpr int32_t kIncorrectParameters = -3;
+
 BitstreamPacker* Packer(void* packer)
 {
     return static_cast<BitstreamPacker*>(packer);
@@ -58,6 +62,39 @@ void BitStream_CUSTOM_Serializen(void* packer, NetworkViewID& value)
 {
     if (packer != nullptr)
         Packer(packer)->Serialize(value);
+}
+
+int32_t Network_CUSTOM_InitializeServer(int32_t connections, int32_t listenPort, bool useNat)
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    if (manager == nullptr)
+        return kCreateSocketOrThreadFailure;
+    if (connections < 0 || listenPort < 0 || listenPort > 0xFFFF)
+        return kIncorrectParameters;
+    manager->SetUseNat(useNat);
+    return manager->InitializeServer(connections, uint16_t(listenPort)) ? 0 : kCreateSocketOrThreadFailure;
+}
+
+int32_t Network_CUSTOM_Internal_Connect(ScriptingStringPtr host, int32_t remotePort, ScriptingStringPtr password)
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    if (manager == nullptr)
+        return kCreateSocketOrThreadFailure;
+    if (remotePort <= 0 || remotePort > 0xFFFF)
+        return kIncorrectParameters;
+    return manager->Connect(ScriptingStringToUtf8(host), uint16_t(remotePort), ScriptingStringToUtf8(password));
+}
+
+void Network_CUSTOM_Disconnect(int32_t timeout)
+{
+    if (NetworkManager* manager = GetNetworkManagerPtr())
+        manager->Disconnect(timeout < 0 ? 0 : timeout, false);
+}
+
+int32_t Network_Get_Custom_PropPeerType()
+{
+    const NetworkManager* manager = GetNetworkManagerPtr();
+    return manager != nullptr ? manager->GetPeerType() : kNetworkDisconnected;
 }
 
 bool NetworkViewID_CUSTOM_Internal_IsMine(const NetworkViewID& id)

@@ -17,6 +17,14 @@ void BitStream_CUSTOM_Serializev(void* packer, Vector3f& value, float maxDelta);
 void BitStream_CUSTOM_Serializeq(void* packer, Quaternionf& value, float maxDelta);
 void BitStream_CUSTOM_Serializen(void* packer, NetworkViewID& value);
 
+// The network manager's peer started as a server or a client and closed: the engine's codes
+// (NetworkConnectionError: -2 when the peer cannot start or there is no manager, -3 for a port or
+// count out of range); without a manager the peer reads disconnected.
+int32_t Network_CUSTOM_InitializeServer(int32_t connections, int32_t listenPort, bool useNat);
+int32_t Network_CUSTOM_Internal_Connect(ScriptingStringPtr host, int32_t remotePort, ScriptingStringPtr password);
+void Network_CUSTOM_Disconnect(int32_t timeout);
+int32_t Network_Get_Custom_PropPeerType();
+
 // The network manager's view of IDs and players ("" and 0 without a manager or player).
 bool NetworkViewID_CUSTOM_Internal_IsMine(const NetworkViewID& id);
 int32_t NetworkViewID_CUSTOM_Internal_GetOwner(const NetworkViewID& id);

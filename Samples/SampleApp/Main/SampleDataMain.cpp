@@ -114,6 +114,8 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
             options.soak = {argv[i + 1], std::atoi(argv[i + 2]), std::strcmp(argv[i], "-menusoak") == 0};
             i += 2;
         }
+        else if (std::strcmp(argv[i], "-soakport") == 0 && left >= 1 && IsCount(argv[i + 1]))
+            options.soakPort = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "-lostandfound") == 0 && left >= 1 && IsCount(argv[i + 1]))
             options.posterLosses = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "-feedfrom") == 0 && left >= 1)
@@ -135,7 +137,7 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 // OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-gpuskinning]
 // [-contentchain <depth>] [-contentchildren <count>] [-rectchain <depth>] [-canvaschain <depth>] [-rendererchain <depth>]
 // [-subemitterchain <systems>] [-arcameras <count>] [-playingmusic <count>] [-startcalls <count>] [-shape <name> <size>]...
-// [-soak <name> <count>] [-menusoak <name> <count>] [-lostandfound <times>] [-feedfrom <app folder>] [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
+// [-soak <name> <count>] [-menusoak <name> <count>] [-soakport <port>] [-lostandfound <times>] [-feedfrom <app folder>] [-assembly <file.dll>]... [-script <assembly file name> <namespace> <class>]...: writes the sample
 // bundle the player runs on (with -bigendian every file in big-endian byte order; -skybox has the
 // first scene's camera clear with a skybox, -cameraskybox with the camera's own Skybox component
 // besides the scene's; -grabpass draws the cube with a grab pass; -timeshader shows the shaders'
@@ -165,7 +167,7 @@ bool ReadSampleDataOptions(int argc, char** argv, SampleBundleOptions& options)
 // ends the program with status 2, as a wrong option does). "OrlenSampleData --shapes" lists the
 // shapes. -soak places the soak behaviour of that name (Managed/Tests/Soak, its assembly among the
 // -assembly files) in the AR scene, -menusoak in the menu, to repeat its pair that many times and
-// quit; -lostandfound makes the camera feed one in which the poster leaves the view that many times
+// quit, -soakport setting its port (the network soaks'); -lostandfound makes the camera feed one in which the poster leaves the view that many times
 // and comes back each time (not with -feedfrom). -feedfrom copies the dataset and the camera feed
 // from an app this program wrote before (the same bytes) instead of rendering the feed again: what
 // many copies of the app spend most of their writing on.
@@ -179,6 +181,7 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "usage: OrlenSampleData <bundle folder> [-app] [-omit <global manager class>] [-bigendian] [-skybox] [-cameraskybox] [-grabpass] [-timeshader] [-antialiasing <samples>] [-sprites <count>] [-cubes <count>] [-audio] [-particles] [-skinned] [-uievents] [-uicanvas] [-floor] [-shadows] [-bakedlighting] [-realtimegi] [-fog] [-graphicsapis <a,b,...>] [-gpuskinning] [-contentchain <depth>] [-contentchildren <count>] "
                              "[-rectchain <depth>] [-canvaschain <depth>] [-rendererchain <depth>] [-subemitterchain <systems>] [-arcameras <count>] [-playingmusic <count>] [-startcalls <count>] [-shape <name> <size>]... [-soak <name> <count>] [-menusoak <name> <count>] [-lostandfound <times>] [-feedfrom <app folder>] [-assembly <file.dll>]... "
+                             "[-soakport <port>] "
                              "[-script <assembly file name> <namespace> <class>]...\n");
         return askedForHelp ? 0 : 2;
     }
@@ -197,6 +200,8 @@ int main(int argc, char** argv)
             problem = options.app ? SampleAppShapes::ShapeProblem(shape.name) : "-shape needs -app: only the app has stored shapes";
     if (problem.empty() && !options.app && (!options.soak.name.empty() || options.posterLosses > 0))
         problem = "-soak, -menusoak and -lostandfound need -app: only the app plays them";
+    if (problem.empty() && options.soakPort > 0 && options.soak.name.empty())
+        problem = "-soakport sets a soak's port: it needs -soak or -menusoak";
     if (problem.empty() && options.posterLosses > 0 && !options.feedFrom.empty())
         problem = "-lostandfound makes a feed of its own, which -feedfrom would replace: give one of them";
     if (askedForShapes)

@@ -9,6 +9,7 @@
 #include <vector>
 #include "Runtime/Player/Executable/PlayerMemoryReport.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
+#include "Runtime/Testing/Platform/FreeUdpPort.h"
 #include "Runtime/Testing/Player/ProgramTestSupport.h"
 #include "Samples/SampleApp/SampleApp.h"
 #include "Samples/SampleApp/SampleAppFeed.h"
@@ -18,6 +19,8 @@ namespace
 constexpr int kRepetitions = 2;
 // Far more than a few repetitions take: a soak that does not quit by itself is seen running to it.
 constexpr int kFrameCap = 1000;
+// The same in real time (60 frames a second), with room for the other end's start in a second player.
+constexpr int kRealTimeFrameCap = 3000;
 
 // The writer's command for the app into the folder with the options; the soak behaviours' assembly
 // among the app's unless left out.
@@ -85,6 +88,52 @@ TEST(SampleAppSoak, ASoakRepeatsItsPairSettlesAndQuitsWithTheMemoryReportFromIts
     }
 }
 
+// The sound, particle, UI, AR-session and network soaks at a few repetitions: each plays its pair
+// and quits without a complaint of its own (a line that starts with its name), the network soak
+// against its other end in a second player on one free port (-soakport), which plays its part too.
+TEST(SampleAppSoak, EachScriptSoakPlaysItsPairWithoutAComplaint)
+{
+    const struct
+    {
+        const char* name;
+        bool menu;
+        const char* peer; // the other end's soak, in a second player
+    } soaks[] = {{"AudioClips", false, nullptr},      {"AudioPlayedOut", true, nullptr}, {"ParticlesPlayed", false, nullptr},
+                 {"TextCounter", true, nullptr},      {"UIElements", true, nullptr},     {"ArCameraRestart", false, nullptr},
+                 {"NetworkClient", true, "NetworkServer"}};
+    const std::string count = std::to_string(kRepetitions);
+    for (const auto& soak : soaks)
+    {
+        SCOPED_TRACE(soak.name);
+        TemporaryFolder folder;
+        const std::string bundle = folder.Join("app"), peerBundle = folder.Join("peer");
+        const std::string port = soak.peer != nullptr ? " -soakport " + std::to_string(FreeUdpPort()) : std::string();
+        const std::string placed = std::string(" -feedfrom '") + ORLEN_SAMPLE_APP_PATH + "' " + (soak.menu ? "-menusoak " : "-soak ");
+        const ProgramRun written = RunProgram(AppWriterCommand(bundle, "-app" + placed + soak.name + " " + count + port));
+        ASSERT_EQ(written.status, 0) << written.output;
+        const std::string frames = " -frames " + std::to_string(soak.peer != nullptr ? kRealTimeFrameCap : kFrameCap);
+        std::string command = ShellPlayerCommand("-bundle '" + bundle + "'" + frames + (soak.menu ? "" : " -level 1"));
+        if (soak.peer != nullptr)
+        {
+            const ProgramRun peerWritten = RunProgram(AppWriterCommand(peerBundle, "-app" + placed + soak.peer + " " + count + port));
+            ASSERT_EQ(peerWritten.status, 0) << peerWritten.output;
+            // Both in real time, as two players on one machine run; the run's status is both's.
+            command = "(" + ShellPlayerCommand("-bundle '" + peerBundle + "' -realtime" + frames) + ") > '" + folder.Join("peer.log") +
+                      "' 2>&1 & " + command + " -realtime; status=$?; wait $! || status=1; exit $status";
+        }
+        const ProgramRun run = RunProgram(command);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(std::string("Soak ") + soak.name + ": " + count + " repetitions done"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find(std::string("\n") + soak.name + ": "), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+        if (soak.peer == nullptr)
+            continue;
+        const std::string peerOutput = ReadFileDirectly(folder.Join("peer.log"));
+        EXPECT_NE(peerOutput.find(std::string("Soak ") + soak.peer + ": " + count + " repetitions done"), std::string::npos) << peerOutput;
+        EXPECT_EQ(peerOutput.find(std::string("\n") + soak.peer + ": "), std::string::npos) << peerOutput;
+    }
+}
+
 // The truth of the feed says the poster leaves the view as often as asked, and the AR scene over
 // it loses the poster and finds it again each time.
 TEST(SampleAppSoak, TheLostAndFoundFeedLosesAndFindsThePosterAsOftenAsAsked)
@@ -141,6 +190,8 @@ TEST(SampleAppSoak, TheWriterRefusesASoakItCannotPlace)
     } cases[] = {
         {"-soak InstantiateFigure 2", true, 2, "-soak, -menusoak and -lostandfound need -app: only the app plays them"},
         {"-lostandfound 2", true, 2, "-soak, -menusoak and -lostandfound need -app"},
+        {"-app -soakport 4000" + feed, true, 2, "-soakport sets a soak's port: it needs -soak or -menusoak"},
+        {"-app -menusoak Coroutines 2 -soakport 4000" + feed, true, 1, "No field port on Coroutines"},
         {"-app -lostandfound 2" + feed, true, 2, "-lostandfound makes a feed of its own, which -feedfrom would replace"},
         {"-app -soak InstantiateFigure 2" + feed, false, 1, "A soak needs OrlenSoakScripts.dll among the assemblies"},
         {"-app -menusoak NoSuchSoak 2" + feed, true, 1, "No soak behaviour named NoSuchSoak in OrlenSoakScripts.dll"},

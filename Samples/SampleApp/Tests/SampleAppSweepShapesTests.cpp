@@ -19,6 +19,7 @@
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 #include "Runtime/Testing/Player/ProgramTestSupport.h"
 #include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
 #include "Samples/SampleApp/Tests/SampleTestObjects.h"
 
 namespace
@@ -95,6 +96,8 @@ struct MenuChain
     std::vector<std::string> scripts;
     bool canvasRenderer;
     bool canvasGroup;
+    std::vector<std::string> everySecondScripts = {}; // after the scripts, on the second level, the fourth ...
+    float groupAlpha = 1.0f;
 };
 
 void ExpectMenuChains(GameObject& canvas)
@@ -108,19 +111,36 @@ void ExpectMenuChains(GameObject& canvas)
         {"groupimagechain", {"Image"}, true, true},
         {"layoutchain", {"Image", "VerticalLayoutGroup"}, true, false},
         {"fitterchain", {"VerticalLayoutGroup", "ContentSizeFitter"}, false, false},
+        {"fadedgroupchain", {"Image"}, true, true, {}, 0.5f},
+        {"groupselectablechain", {"Image", "Selectable"}, true, true},
+        {"layoutrootchain", {"Image"}, true, false, {"VerticalLayoutGroup"}},
+        {"pixelperfectchain", {"Image"}, true, false},
     };
     for (const MenuChain& chain : chains)
     {
         const std::vector<GameObject*> levels = LevelsBelow(canvas, chain.name);
         ASSERT_EQ(int(levels.size()), kShapeSize) << chain.name;
-        for (GameObject* level : levels)
+        for (size_t i = 0; i < levels.size(); ++i)
         {
-            EXPECT_EQ(ScriptsOf(*level), chain.scripts) << chain.name;
-            EXPECT_EQ(level->FindComponentByExactClass(kClassCanvasRenderer) != nullptr, chain.canvasRenderer) << chain.name;
-            EXPECT_EQ(level->FindComponentByExactClass(kClassCanvasGroup) != nullptr, chain.canvasGroup) << chain.name;
+            GameObject& level = *levels[i];
+            std::vector<std::string> scripts = chain.scripts;
+            if (i % 2 == 1)
+                scripts.insert(scripts.end(), chain.everySecondScripts.begin(), chain.everySecondScripts.end());
+            EXPECT_EQ(ScriptsOf(level), scripts) << chain.name << " level " << i;
+            EXPECT_EQ(level.FindComponentByExactClass(kClassCanvasRenderer) != nullptr, chain.canvasRenderer) << chain.name;
+            auto* group = static_cast<UI::CanvasGroup*>(level.FindComponentByExactClass(kClassCanvasGroup));
+            EXPECT_EQ(group != nullptr, chain.canvasGroup) << chain.name;
+            if (group != nullptr)
+            {
+                EXPECT_EQ(group->GetAlpha(), chain.groupAlpha) << chain.name;
+            }
         }
         EXPECT_EQ(levels.back()->GetTransformComponent()->GetChildrenCount(), 0) << chain.name;
     }
+    // The pixel-perfect chain's canvas is the menu's.
+    auto* menuCanvas = static_cast<UI::Canvas*>(canvas.FindComponentByExactClass(kClassCanvas));
+    ASSERT_NE(menuCanvas, nullptr);
+    EXPECT_TRUE(menuCanvas->GetPixelPerfect());
 }
 
 // The list's items: that many images, nothing else.
@@ -149,6 +169,24 @@ void ExpectMenuLists(GameObject& canvas)
         ASSERT_EQ(contents.size(), 1u) << shape;
         EXPECT_TRUE(HasScripts(*contents[0], {"VerticalLayoutGroup", "ContentSizeFitter"})) << shape;
         ExpectItems(*contents[0], "Item", {"Image", "LayoutElement"}, shape);
+    }
+    // The nested scroll views: each view's content holds the next view, the last's nothing.
+    const std::vector<GameObject*> nested = ChildrenNamed(canvas, "scrollchain");
+    ASSERT_EQ(nested.size(), 1u);
+    GameObject* view = nested[0];
+    for (int depth = 1; view != nullptr; ++depth)
+    {
+        EXPECT_TRUE(HasScripts(*view, {"Image", "ScrollRect"})) << "scrollchain view " << depth;
+        const std::vector<GameObject*> viewports = ChildrenNamed(*view, "Viewport");
+        ASSERT_EQ(viewports.size(), 1u) << "scrollchain view " << depth;
+        EXPECT_EQ(ScriptsOf(*viewports[0]), (std::vector<std::string>{"Image", "RectMask2D"})) << "scrollchain view " << depth;
+        const std::vector<GameObject*> contents = ChildrenNamed(*viewports[0], "Content");
+        ASSERT_EQ(contents.size(), 1u) << "scrollchain view " << depth;
+        EXPECT_TRUE(HasScripts(*contents[0], {"VerticalLayoutGroup", "ContentSizeFitter"})) << "scrollchain view " << depth;
+        const std::vector<GameObject*> next = ChildrenNamed(*contents[0], "scrollchain");
+        EXPECT_EQ(contents[0]->GetTransformComponent()->GetChildrenCount(), int(next.size())) << "scrollchain view " << depth;
+        EXPECT_EQ(next.size(), depth < kShapeSize ? 1u : 0u) << "scrollchain view " << depth;
+        view = next.empty() ? nullptr : next[0];
     }
     const std::vector<GameObject*> layouts = ChildrenNamed(canvas, "layoutitems");
     ASSERT_EQ(layouts.size(), 1u);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <chrono>
+#include <functional>
 #include <string>
 #include "Platform/NetKit/BitStream.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ClassRegistry.h"
@@ -228,4 +230,57 @@ TEST(NetworkScripting, ANetworkInstantiationTellsTheCopysScripts)
             DestroyObjectImmediate(made, true);
     SetManagerInSlot(kNetworkManagerSlot, nullptr);
     DestroyObject(manager);
+}
+
+// The scripts' own peer: nothing without a network manager; with one, a server started and closed
+// again, refused ports and counts; and a client of a server in this process taken through the
+// handshake, then closed, which the server sees as the player leaving.
+TEST(NetworkScripting, AScriptsPeerServesConnectsAndCloses)
+{
+    ASSERT_TRUE(IsScriptingRuntimeRunning() && GetTestScriptImage() != nullptr);
+    ScriptsAddedScope scripts;
+    SetManagerInSlot(kNetworkManagerSlot, nullptr);
+    EXPECT_EQ(RunManagedCaseTable("OrlenTests.Networking", "NetworkPeerCases", "WithoutAManagerNothingStarts"), "");
+
+    auto* client = static_cast<NetworkManager*>(CreateObjectOfClass(kClassNetworkManager, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* server = static_cast<NetworkManager*>(CreateObjectOfClass(kClassNetworkManager, 0, kMemBaseObject, kCreateObjectDefault));
+    SetManagerInSlot(kNetworkManagerSlot, client);
+    EXPECT_EQ(RunManagedCaseTable("OrlenTests.Networking", "NetworkPeerCases", "AServerStartsAndCloses"), "");
+
+    ASSERT_TRUE(server->InitializeServer(2, 0));
+    ScriptingClassPtr cases = GetScriptingClassFromName(GetTestScriptImage(), "OrlenTests.Networking", "NetworkPeerCases");
+    auto intCase = [&](const char* name, int argument) {
+        ScriptingInvocation invocation(FindScriptingMethod(cases, name, argument < 0 ? 0 : 1));
+        if (argument >= 0)
+            invocation.arguments.AddInt(argument);
+        ScriptingObjectPtr boxed = invocation.Invoke();
+        return boxed != nullptr ? *static_cast<int32_t*>(GetScriptingObjectUnboxedData(boxed)) : -100;
+    };
+    // Each manager steps with itself in the slot, as the only manager of its player would.
+    auto stepUntil = [&](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        bool reached = false;
+        while (!reached && std::chrono::steady_clock::now() < end)
+        {
+            for (NetworkManager* manager : {server, client})
+            {
+                SetManagerInSlot(kNetworkManagerSlot, manager);
+                manager->NetworkUpdate();
+            }
+            SetManagerInSlot(kNetworkManagerSlot, client);
+            reached = done();
+            RakNet::RakSleep(1);
+        }
+        return reached;
+    };
+    EXPECT_EQ(intCase("Connect", server->GetOwnPort()), 0) << "the request went out";
+    EXPECT_TRUE(stepUntil([&] { return intCase("PeerType", -1) == kNetworkClient; })) << "a client once the server has set it up";
+    EXPECT_EQ(server->GetPlayerCount(), 1);
+    intCase("Disconnect", -1);
+    EXPECT_EQ(intCase("PeerType", -1), kNetworkDisconnected);
+    EXPECT_TRUE(stepUntil([&] { return server->GetPlayerCount() == 0; })) << "the server saw the player leave";
+
+    SetManagerInSlot(kNetworkManagerSlot, nullptr);
+    DestroyObject(server);
+    DestroyObject(client);
 }

@@ -944,6 +944,7 @@ TEST_F(UIEventSystem, TheArKitReportsStartUpAndStartsAndTheCameraOptionsApplyOnc
     EXPECT_EQ(RunCase("ArKitCases", "StartedCallbacksRunAtEachStartAndTheCameraOptionsOnlyAtTheFirst"), "");
     EXPECT_EQ(log.Count("Toggle torch on succeeded"), 2) << "the first start and the first toggle: " << log.Console();
     EXPECT_EQ(RunCase("ArKitCases", "NoPixelFormatSetsOnlyTorchAndFocus"), "");
+    EXPECT_EQ(RunCase("ArKitCases", "DisablingTheBehaviourStopsTheSessionAndEnablingStartsItAgain"), "");
     EXPECT_EQ(arIsInitialized(), 0) << "each case's camera shuts the kit down";
 }
 
