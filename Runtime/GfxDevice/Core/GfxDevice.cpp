@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/Core/GeometryJobs.h"
 #include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Core/ImmediateMode.h"
+#include "Runtime/GfxDevice/Core/SubProgram.h"
 #include "Runtime/GfxDevice/Core/TextureIdMap.h"
 
 namespace
@@ -207,6 +208,18 @@ void GfxDevice::SetLODFade(float fade)
 // GPU programs.
 GpuProgram* GfxDevice::CreateGpuProgram(const std::string& source, CreateGpuProgramOutput& output) { return CreateGpuProgramFromSource(source, output); }
 void GfxDevice::DestroyGpuProgram(GpuProgram* program) { delete program; }
+
+void DestroySubProgramOnDevice(GfxDevice& device, SubProgram* subProgram)
+{
+    if (subProgram == nullptr)
+        return;
+    GpuProgram* program = subProgram->m_GpuProgram;
+    subProgram->m_GpuProgram = nullptr;
+    if (program != nullptr)
+        device.DestroyGpuProgram(program);
+    subProgram->Free();
+}
+
 void GfxDevice::RegisterConstantBuffer(int, int) {}
 
 // Buffers, vertex declarations and draws: a device without buffers has nothing to do.

@@ -340,11 +340,12 @@ struct GfxPresentParams
     uint32_t flags = 0;
 };
 
+// A shader's compiled variant as the device destroys it (SubProgram.h).
+class SubProgram;
 // Records defined by the subsystems that own them; the interface only passes them through.
 struct ChannelInfo;
 class ChannelBindingMap;
 class VertexDeclaration;
-class SubProgram;
 class ShaderPropertySheet;
 class ImageReference;
 class ThreadSharedObject;

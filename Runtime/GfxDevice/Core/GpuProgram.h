@@ -30,7 +30,8 @@ protected:
 };
 
 // What CreateGpuProgram fills for its caller. Destroying the record destroys the parameter table and
-// the channel map it still owns; the caller takes both over after a successful creation.
+// the channel map it still owns; the caller takes both over after a successful creation. The table
+// is made under the Shader label, under which its taker frees it (ORLEN_DELETE); the map with new.
 struct CreateGpuProgramOutput
 {
     CreateGpuProgramOutput() = default;

@@ -2,6 +2,7 @@
 #include "Runtime/Core/Foundation/Registration/InterfaceSlot.h"
 #include <cstring>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/Core/Foundation/Strings/Format.h"
 #include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
 #include "Runtime/GfxDevice/Core/GfxDevice.h"
@@ -168,14 +169,14 @@ GpuProgram* CreateGpuProgramFromSource(const std::string& source, CreateGpuProgr
 
 CreateGpuProgramOutput::~CreateGpuProgramOutput()
 {
-    delete parameters;
+    ORLEN_DELETE(parameters, kMemShader);
     delete channels;
 }
 
 GpuProgramParameters& CreateGpuProgramOutput::GetOrCreateParameters()
 {
     if (parameters == nullptr)
-        parameters = new GpuProgramParameters();
+        parameters = ORLEN_NEW(GpuProgramParameters, kMemShader)();
     return *parameters;
 }
 

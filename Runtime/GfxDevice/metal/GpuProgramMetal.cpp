@@ -6,6 +6,7 @@
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/GfxDevice/Core/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/Core/ShaderPropertySheet.h"
+#include "Runtime/GfxDevice/Core/SubProgram.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 
 namespace
@@ -305,11 +306,7 @@ void GfxDeviceMetal::SetShaderProperties(const ShaderPropertySheet& properties)
 
 bool GfxDeviceMetal::IsShaderActive(int stage) { return stage >= 0 && stage < kShaderStageCount && m_Programs[stage] != nullptr; }
 
-void GfxDeviceMetal::DestroySubProgram(SubProgram* subProgram)
-{
-    // Sub-programs belong to their shader programs, which destroy them; the device holds none.
-    (void)subProgram;
-}
+void GfxDeviceMetal::DestroySubProgram(SubProgram* subProgram) { DestroySubProgramOnDevice(*this, subProgram); }
 
 void GfxDeviceMetal::DestroyGpuProgram(GpuProgram* program)
 {

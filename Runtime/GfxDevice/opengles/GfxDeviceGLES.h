@@ -215,7 +215,7 @@ public:
     void SetShaderProperties(const ShaderPropertySheet& properties) override;
     void SetShadersThreadable(const ShaderStagePrograms& programs, const uint8_t* const* values) override;
     bool IsShaderActive(int stage) override;
-    void DestroySubProgram(SubProgram*) override {}
+    void DestroySubProgram(SubProgram* subProgram) override;
     void DestroyGpuProgram(GpuProgram* program) override;
     void SetGpuProgramName(GpuProgram* program, const char* name) override;
     void RegisterConstantBuffer(int nameID, int size) override;

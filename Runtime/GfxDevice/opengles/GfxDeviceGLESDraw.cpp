@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/Core/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Core/ShaderPropertySheet.h"
+#include "Runtime/GfxDevice/Core/SubProgram.h"
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
@@ -203,6 +204,8 @@ bool GfxDeviceGLES::IsShaderActive(int stage)
 {
     return m_CurrentProgram != nullptr && stage >= 0 && stage < kShaderStageCount && m_CurrentProgram->HasStage(stage + 1);
 }
+
+void GfxDeviceGLES::DestroySubProgram(SubProgram* subProgram) { DestroySubProgramOnDevice(*this, subProgram); }
 
 void GfxDeviceGLES::DestroyGpuProgram(GpuProgram* program)
 {

@@ -87,6 +87,7 @@ public:
     void SetShadersMainThread(const ShaderStagePrograms& programs, const ShaderPropertySheet* localProperties, const ShaderPropertySheet* globalProperties) override;
     bool IsShaderActive(int stage) override;
     void DestroySubProgram(SubProgram* subProgram) override;
+    void DestroyGpuProgram(GpuProgram* program) override;
     void RegisterConstantBuffer(int nameID, int size) override;
     IndexBuffer* CreateIndexBuffer() override;
     void UpdateIndexBuffer(IndexBuffer* buffer, uint32_t usage, uint32_t updateMode, size_t size, const void* data, uint32_t flags) override;
@@ -277,6 +278,8 @@ private:
     template<class Buffer> void* BeginBufferWrite(Buffer* buffer, size_t offset, size_t size);
     template<class Buffer> void EndBufferWrite(Buffer* buffer, size_t bytesWritten, GfxCommand command);
     void WriteShaderProperties(const ShaderPropertySheet& properties);
+    // A destroyed program is no longer bound here, as it is no longer on the real device.
+    void ForgetBoundProgram(const GpuProgram* program);
     void WriteShaderParameterBuffers(const ShaderStagePrograms& programs, const ShaderPropertySheet* localProperties,
                                      const ShaderPropertySheet* globalProperties);
 
@@ -322,7 +325,8 @@ private:
     bool m_Wireframe = false;
     bool m_SRGBWrite = false;
     bool m_GatheringFrameStats = false;
-    // The parameter tables of the programs last set, whose names SetShaderProperties sends.
+    // The programs last set and their parameter tables, whose names SetShaderProperties sends.
+    const GpuProgram* m_BoundPrograms[kShaderStageCount] = {};
     const GpuProgramParameters* m_BoundParameters[kShaderStageCount] = {};
     // Reused every draw: the value buffers of a forwarded bind, the values sent for shader properties.
     std::vector<uint8_t> m_ParameterScratch;

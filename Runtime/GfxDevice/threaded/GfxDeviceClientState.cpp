@@ -1,8 +1,10 @@
 #include <cstring>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/Core/GpuProgram.h"
 #include "Runtime/GfxDevice/Core/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Core/ShaderPropertySheet.h"
+#include "Runtime/GfxDevice/Core/SubProgram.h"
 #include "Runtime/GfxDevice/threaded/GfxCommandRecords.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 
@@ -389,7 +391,10 @@ void GfxDeviceClient::SetShadersMainThread(const ShaderStagePrograms& programs, 
     }
     context.shadersSet = true;
     for (int stage = 0; stage < kShaderStageCount; ++stage)
+    {
+        m_BoundPrograms[stage] = programs.programs[stage];
         m_BoundParameters[stage] = programs.programs[stage] != nullptr ? programs.parameters[stage] : nullptr;
+    }
     WriteShaderParameterBuffers(programs, localProperties, globalProperties);
 }
 
@@ -465,8 +470,37 @@ void GfxDeviceClient::SetActiveShaderStages(const bool stages[kShaderStageCount]
     std::memcpy(m_CurrentContext->stageActive, stages, sizeof(m_CurrentContext->stageActive));
 }
 
+namespace
+{
+// A program destroyed on its own, sent as a sub-program that holds only it: the real device
+// destroys it where it runs, in the stream's order, and frees the holder.
+class ClientProgramRelease final : public SubProgram
+{
+public:
+    explicit ClientProgramRelease(GpuProgram* program) : SubProgram(program) {}
+    ~ClientProgramRelease() override = default;
+    void Free() override { ORLEN_DELETE(this, kMemGfxDevice); }
+};
+}
+
+void GfxDeviceClient::ForgetBoundProgram(const GpuProgram* program)
+{
+    if (program == nullptr)
+        return;
+    for (int stage = 0; stage < kShaderStageCount; ++stage)
+        if (m_BoundPrograms[stage] == program)
+        {
+            m_BoundPrograms[stage] = nullptr;
+            m_BoundParameters[stage] = nullptr;
+        }
+}
+
+// The sub-program, with its program, is the real device's to destroy from here on: where it runs,
+// after every operation recorded before that still uses it.
 void GfxDeviceClient::DestroySubProgram(SubProgram* subProgram)
 {
+    if (subProgram != nullptr)
+        ForgetBoundProgram(subProgram->GetGpuProgram());
     if (!m_Serialize)
     {
         m_RealDevice->DestroySubProgram(subProgram);
@@ -474,6 +508,20 @@ void GfxDeviceClient::DestroySubProgram(SubProgram* subProgram)
     }
     InvalidateRecording();
     WriteCommand<&GfxDevice::DestroySubProgram>(kGfxCmdDestroySubProgram, subProgram);
+}
+
+// The worker made the program in the real device's context: it goes there too, never on this thread.
+void GfxDeviceClient::DestroyGpuProgram(GpuProgram* program)
+{
+    if (program == nullptr)
+        return;
+    if (!m_Serialize)
+    {
+        ForgetBoundProgram(program);
+        m_RealDevice->DestroyGpuProgram(program);
+        return;
+    }
+    DestroySubProgram(ORLEN_NEW(ClientProgramRelease, kMemGfxDevice)(program));
 }
 
 void GfxDeviceClient::RegisterConstantBuffer(int nameID, int size)

@@ -20,7 +20,9 @@ bool ThreadedDynamicVBO::GetChunk(uint32_t stride, uint32_t vertexCount, uint32_
         m_IndexScratch.resize(indexCount);
         handle.indices = m_IndexScratch.data();
     }
-    handle.state = RealDynamicVBO().NewChunkState();
+    // The state of a chunk that drew nothing never reached the worker, so it is still this one's.
+    handle.state = m_SpareState != nullptr ? m_SpareState : RealDynamicVBO().NewChunkState();
+    m_SpareState = nullptr;
     m_ChunkValid = (vertexCount == 0 || handle.vertices != nullptr) && (indexCount == 0 || handle.indices != nullptr) && handle.state != nullptr;
     m_InChunk = true;
     return m_ChunkValid;
@@ -39,7 +41,12 @@ void ThreadedDynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& handle, uint32_t ve
     m_ChunkValid = false;
     const bool indexed = handle.indices != nullptr;
     if (vertexCount == 0 || (indexed && indexCount == 0))
+    {
+        // Only the worker's frame end returns states to the real buffer's pool, and it sees none
+        // of this chunk: the next chunk takes the state over.
         m_DrawPending = false;
+        m_SpareState = handle.state;
+    }
     else
     {
         m_DrawPending = true;

@@ -35,6 +35,7 @@ private:
     uint32_t m_CommittedIndexCount = 0;
     uint32_t m_VertexStride = 0;
     int32_t m_PrimitiveType = 0;
+    DynamicVBOChunkState* m_SpareState = nullptr;
     bool m_ChunkValid = false;
     bool m_DrawPending = false;
 };

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include "Runtime/GfxDevice/Core/SubProgram.h"
 #include "Runtime/GfxDevice/Core/TextureFormatSizes.h"
 
 namespace
@@ -137,6 +138,8 @@ void NullGfxDevice::SetShadersThreadable(const ShaderStagePrograms& programs, co
 {
     m_ActivePrograms = programs;
 }
+
+void NullGfxDevice::DestroySubProgram(SubProgram* subProgram) { DestroySubProgramOnDevice(*this, subProgram); }
 
 IndexBuffer* NullGfxDevice::CreateIndexBuffer()
 {

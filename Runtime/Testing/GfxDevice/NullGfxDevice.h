@@ -136,7 +136,7 @@ public:
     void SetShaderProperties(const ShaderPropertySheet&) override {}
     void SetShadersThreadable(const ShaderStagePrograms& programs, const uint8_t* const* values) override;
     bool IsShaderActive(int stage) override { return stage >= 0 && stage < kShaderStageCount && m_ActivePrograms.programs[stage] != nullptr; }
-    void DestroySubProgram(SubProgram*) override {}
+    void DestroySubProgram(SubProgram* subProgram) override;
     IndexBuffer* CreateIndexBuffer() override;
     void UpdateIndexBuffer(IndexBuffer* buffer, uint32_t usage, uint32_t updateMode, size_t size, const void* data, uint32_t flags) override;
     void DeleteIndexBuffer(IndexBuffer* buffer) override;

@@ -2,7 +2,9 @@
 // What a visit makes, it leaves behind when it ends.
 #include <gtest/gtest.h>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include "Runtime/Player/Executable/PlayerMemoryReport.h"
 #include "Samples/SampleApp/SampleApp.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 #include "Runtime/Testing/Player/ProgramTestSupport.h"
@@ -39,6 +41,27 @@ size_t CountOf(const std::string& text, const std::string& line)
         ++count;
     return count;
 }
+
+// The run's visits, each the whole way: the kit started, both scene loads complete.
+void ExpectEveryVisitMade(const ProgramRun& run, int visits)
+{
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(CountOf(run.output, "Installing the AR behaviour component factory"), size_t(visits)) << run.output;
+    ASSERT_EQ(CountOf(run.output, "Unloading 1 Unused Serialized files"), size_t(2 * visits)) << run.output;
+    EXPECT_EQ(run.output.find("AR start-up failed"), std::string::npos) << run.output;
+}
+
+// The app played for the visits, with the player's options before the run's own; the caller tests
+// HasFatalFailure for a visit not made.
+ProgramRun PlayVisits(const TemporaryFolder& folder, int visits, const std::string& playerOptions)
+{
+    const std::string touches = folder.Join("visits" + std::to_string(visits) + ".txt");
+    const int frames = WriteVisitsTouchScript(touches, visits);
+    ProgramRun run = RunProgram(ShellPlayerCommand(playerOptions + "-bundle '" + std::string(ORLEN_SAMPLE_APP_PATH) + "' -frames " +
+                                                   std::to_string(frames) + " -touches '" + touches + "'"));
+    ExpectEveryVisitMade(run, visits);
+    return run;
+}
 } // namespace
 
 // Each visit used to keep the video background's GL objects, the last camera frame's texture
@@ -56,18 +79,41 @@ TEST(SampleAppVisits, TwelveVisitsOfTheArViewPeakWithinEightMegabytesOfFour)
     for (int i = 0; i < 2; ++i)
     {
         SCOPED_TRACE(std::to_string(visits[i]) + " visits");
-        const std::string touches = folder.Join("visits" + std::to_string(visits[i]) + ".txt");
-        const int frames = WriteVisitsTouchScript(touches, visits[i]);
-        const ProgramRun run = RunProgram(ShellPlayerCommand("-bundle '" + std::string(ORLEN_SAMPLE_APP_PATH) + "' -frames " +
-                                                             std::to_string(frames) + " -touches '" + touches + "'"));
-        ASSERT_EQ(run.status, 0) << run.output;
-        // Every visit started the kit, and every scene load, there and back, was the whole way.
-        ASSERT_EQ(CountOf(run.output, "Installing the AR behaviour component factory"), size_t(visits[i])) << run.output;
-        ASSERT_EQ(CountOf(run.output, "Unloading 1 Unused Serialized files"), size_t(2 * visits[i])) << run.output;
-        EXPECT_EQ(run.output.find("AR start-up failed"), std::string::npos) << run.output;
+        const ProgramRun run = PlayVisits(folder, visits[i], "");
+        if (HasFatalFailure())
+            return;
         peak[i] = run.peakResidentKilobytes;
     }
     ASSERT_GT(peak[0], 0);
     EXPECT_LE(peak[1], peak[0] + kBoundKilobytes) << visits[0] << " visits: " << peak[0] << " KB at the peak, " << visits[1]
                                                   << " visits: " << peak[1] << " KB";
+}
+
+// Through a threaded device client the worker compiles each visit's GPU programs in the real
+// device's context: each visit used to leave them in the driver, 3 MB a visit of the C heap.
+TEST(SampleAppVisits, ThreeVisitsThroughTheThreadedClientHoldTheCHeapWithinTwoMegabytesOfOne)
+{
+#if defined(ORLEN_SANITIZER_BUILD)
+    GTEST_SKIP() << "the report reads the C heap where it is glibc's";
+#endif
+    constexpr uint64_t kBoundBytes = 2u << 20;
+    TemporaryFolder folder;
+    const int visits[2] = {1, 3};
+    uint64_t heap[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(std::to_string(visits[i]) + " visits");
+        const ProgramRun run = PlayVisits(folder, visits[i], "-gfxclient threaded -memoryreport ");
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(run.output.find(kDeviceClientOptions[1].creation), std::string::npos) << run.output;
+        PlayerMemoryReading reading;
+        std::istringstream output(run.output);
+        for (std::string line; std::getline(output, line);)
+            if (ReadPlayerMemoryReportLine(line.c_str(), reading))
+                heap[i] = reading.heapInUseBytes;
+        ASSERT_GT(heap[i], 0u) << run.output;
+    }
+    EXPECT_LE(heap[1], heap[0] + kBoundBytes) << visits[0] << " visit: " << heap[0] << " B of C heap in use, " << visits[1]
+                                              << " visits: " << heap[1] << " B";
 }

@@ -2,6 +2,8 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include "Runtime/Core/Foundation/Memory/BaseAllocator.h"
+#include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Runtime/GfxDevice/Core/GpuProgram.h"
 #include "Runtime/GfxDevice/Core/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/Core/GraphicsCaps.h"
@@ -151,6 +153,21 @@ TEST_F(GpuProgramKinds, CreationFailuresReportTheirMessages)
     EXPECT_EQ(log.Count("Failed to create a shader variant (starts with 'short'). You probably have precompiled shader asset from an old Orlen version."), 1);
     EXPECT_EQ(CreatedBody("vs_4_0 body"), "<null>"); // known but unused kinds say nothing
     EXPECT_EQ(log.Entries().size(), 3u);
+}
+
+// The shaders take a created program's parameter table over and free it under their label, on
+// whichever thread made it: it is made under the same label (a block of another allocator there
+// was never freed).
+TEST(GpuProgramOutput, TheParameterTableIsMadeUnderTheLabelItIsFreedUnder)
+{
+    CreateGpuProgramOutput output;
+    GpuProgramParameters& parameters = output.GetOrCreateParameters();
+    BaseAllocator* shaderMemory = GetMemoryManager().GetAllocatorForLabel(kMemShader);
+    ASSERT_NE(shaderMemory, nullptr);
+    EXPECT_TRUE(shaderMemory->Contains(&parameters));
+    GpuProgramParameters* taken = output.ReleaseParameters();
+    EXPECT_EQ(output.parameters, nullptr);
+    ORLEN_DELETE(taken, kMemShader);
 }
 
 TEST(GpuProgramSource, IfdefBlocksAreExtractedWithTheRestAround)

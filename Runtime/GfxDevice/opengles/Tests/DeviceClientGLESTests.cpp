@@ -113,8 +113,8 @@ protected:
         CreateGpuProgramOutput output;
         GpuProgram* program = device.CreateGpuProgram(ColorProgramText(true, true), output);
         EXPECT_NE(program, nullptr);
-        std::unique_ptr<GpuProgramParameters> parameters(output.ReleaseParameters());
-        std::unique_ptr<ChannelBindingMap> channels(output.ReleaseChannels());
+        GpuProgramParameters* parameters = output.parameters;
+        ChannelBindingMap* channels = output.channels;
 
         const float vertices[] = {-1.0f, -1.0f, 0.0f, 1.0f, -1.0f, 0.0f, -1.0f, 1.0f, 0.0f};
         VertexBuffer* buffer = device.CreateVertexBuffer();
@@ -128,7 +128,7 @@ protected:
 
         ShaderStagePrograms programs;
         programs.programs[kShaderFragment] = program;
-        programs.parameters[kShaderFragment] = parameters.get();
+        programs.parameters[kShaderFragment] = parameters;
         auto drawTriangle = [&](const ShaderPropertySheet& tint) {
             device.Clear(1, ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f), 1.0f, 0);
             // As the shader pass binds: a threadable device gets the values prepared here.
@@ -141,7 +141,7 @@ protected:
             }
             else
                 device.SetShadersMainThread(programs, nullptr, &tint);
-            device.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, channels.get());
+            device.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, channels);
         };
         auto read = [&] {
             std::vector<uint8_t> pixels(size_t(kSize) * kSize * 4);

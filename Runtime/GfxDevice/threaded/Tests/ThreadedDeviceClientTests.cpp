@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
 #include "Runtime/Core/Foundation/Jobs/VersionedIndexAllocator.h"
 #include "Runtime/Core/Foundation/Memory/MemoryManager.h"
 #include "Platform/Shell/DisplaySurfaceGLES.h"
+#include "Runtime/GfxDevice/Core/DynamicVBO.h"
+#include "Runtime/GfxDevice/Core/GpuProgram.h"
+#include "Runtime/GfxDevice/Core/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Core/SubProgram.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/threaded/ThreadedResources.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
 #include "Runtime/Testing/Foundation/WorkerPoolScope.h"
+#include "Runtime/Testing/GfxDevice/CountedGpuProgram.h"
 #include "Runtime/Testing/GfxDevice/RecordingGfxDevice.h"
 
 namespace
@@ -482,4 +488,108 @@ TEST_F(ThreadedDeviceClientTest, TheShellBorrowsTheContextOnlyFromAThreadedClien
     EXPECT_EQ(forwarding.GetBackBufferColorSurface()->width, 640);
     EXPECT_EQ(forwarding.GetBackBufferColorSurface()->height, 360);
     SetGfxDevice(nullptr);
+}
+
+namespace
+{
+// A shader's variant as the shaders keep one, holding the program the device made for it.
+class TestSubProgram final : public SubProgram
+{
+public:
+    explicit TestSubProgram(GpuProgram* program) : SubProgram(program) {}
+    ~TestSubProgram() override { ++freed; }
+    void Free() override { delete this; }
+    static inline std::atomic<int> freed{0};
+};
+
+// The draws and program destructions among the calls.
+std::vector<std::string> DrawsAndProgramDestructions(const std::vector<std::string>& calls)
+{
+    std::vector<std::string> kept;
+    for (const std::string& call : calls)
+        if (call.rfind("DrawNullGeometry(", 0) == 0 || call.rfind("DestroyGpuProgram(", 0) == 0)
+            kept.push_back(call);
+    return kept;
+}
+}
+
+// The worker made the program in the real device's context: after the operations recorded before
+// that still use it, the real device destroys it there (it forgets the program it has bound).
+TEST_F(ThreadedDeviceClientTest, ProgramsAreDestroyedByTheRealDeviceOnItsThreadAfterTheirLastUse)
+{
+    const int level = gGraphicsCaps.gl.level;
+    gGraphicsCaps.gl.level = kGLLevelES20;
+    SetGLSLGpuProgramFactory(&CountedGpuProgram::Create);
+    for (uint32_t flags : {0u, uint32_t(kGfxClientThreaded)})
+    {
+        SCOPED_TRACE(flags == 0 ? "forwarding" : "threaded");
+        GfxDeviceClient& client = Start(flags);
+        CountedGpuProgram::ResetCounts();
+        TestSubProgram::freed = 0;
+        auto makeProgram = [&client] {
+            CreateGpuProgramOutput output;
+            return client.CreateGpuProgram("!!GLESprogram", output);
+        };
+        GpuProgram* alone = makeProgram();
+        GpuProgram* ofVariant = makeProgram();
+        ASSERT_NE(alone, nullptr);
+        ASSERT_NE(ofVariant, nullptr);
+        EXPECT_EQ(CountedGpuProgram::Alive(), 2);
+        RealCallsSoFar();
+
+        ShaderStagePrograms programs;
+        programs.programs[kShaderFragment] = alone;
+        client.SetShadersMainThread(programs, nullptr, nullptr);
+        client.DrawNullGeometry(kPrimitiveTriangles, 3, 1);
+        client.DestroyGpuProgram(alone);
+        programs.programs[kShaderFragment] = ofVariant;
+        client.SetShadersMainThread(programs, nullptr, nullptr);
+        client.DrawNullGeometry(kPrimitiveTriangles, 3, 1);
+        client.DestroySubProgram(new TestSubProgram(ofVariant));
+        client.DestroyGpuProgram(nullptr);
+        client.DestroySubProgram(nullptr);
+
+        const std::string draw = "DrawNullGeometry(" + gfxrecording::FormatArguments(int(kPrimitiveTriangles), 3, 1) + ")";
+        const std::vector<std::string> expected = {draw, "DestroyGpuProgram(" + gfxrecording::FormatArguments(alone) + ")", draw,
+                                                   "DestroyGpuProgram(" + gfxrecording::FormatArguments(ofVariant) + ")"};
+        EXPECT_EQ(DrawsAndProgramDestructions(RealCallsSoFar()), expected);
+        EXPECT_EQ(CountedGpuProgram::Alive(), 0);
+        EXPECT_EQ(TestSubProgram::freed, 1);
+        EXPECT_EQ(CountedGpuProgram::DestroyedOffTheDeviceThread(), 0);
+        Stop();
+    }
+    SetGLSLGpuProgramFactory(nullptr);
+    gGraphicsCaps.gl.level = level;
+}
+
+// Only the worker's frame end gives chunk states back to the real buffer's pool, and it never sees
+// a chunk that drew nothing: such a chunk's state serves the next chunk.
+TEST_F(ThreadedDeviceClientTest, DynamicChunksThatDrawNothingKeepNoChunkStateFrameAfterFrame)
+{
+    constexpr int kFrames = 40;
+    for (uint32_t flags : {0u, uint32_t(kGfxClientThreaded)})
+    {
+        SCOPED_TRACE(flags == 0 ? "forwarding" : "threaded");
+        GfxDeviceClient& client = Start(flags);
+        DynamicVBO& vbo = client.GetDynamicVBO();
+        const size_t before = GenericDynamicVBO::CountLiveChunkStates();
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            DynamicVBOChunkHandle empty;
+            ASSERT_TRUE(vbo.GetChunk(12, 4, 6, kPrimitiveTriangles, empty));
+            vbo.ReleaseChunk(empty, frame % 2 == 0 ? 0 : 4, 0);
+            DynamicVBOChunkHandle drawn;
+            ASSERT_TRUE(vbo.GetChunk(12, 3, 0, kPrimitiveTriangles, drawn));
+            std::memset(drawn.vertices, 0, 36);
+            vbo.ReleaseChunk(drawn, 3, 0);
+            vbo.DrawChunk(drawn, nullptr, nullptr);
+            client.DynamicVBOFrameEnd();
+        }
+        client.FinishRendering();
+        EXPECT_EQ(std::count_if(Real().DynamicChunks().begin(), Real().DynamicChunks().end(),
+                                [](const RecordedDynamicChunk& chunk) { return chunk.vertexCount == 3 && chunk.draws == 1; }),
+                  kFrames);
+        EXPECT_LE(GenericDynamicVBO::CountLiveChunkStates(), before + 1) << "one held for the next chunk at most";
+        Stop();
+    }
 }

@@ -69,14 +69,18 @@ SubProgram::SubProgram(const std::string& source, const std::string& shaderName)
 
 SubProgram::~SubProgram()
 {
-    if (m_GpuProgram != nullptr)
-    {
-        if (GfxDevice* device = GetGfxDeviceUnchecked())
-            device->DestroyGpuProgram(m_GpuProgram);
-        else
-            delete m_GpuProgram;
-    }
+    delete m_GpuProgram;
     ORLEN_DELETE(m_Parameters, kMemShader);
+}
+
+void SubProgram::Free() { ORLEN_DELETE(this, kMemShader); }
+
+void DestroySubProgram(SubProgram* subProgram)
+{
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+        device->DestroySubProgram(subProgram);
+    else if (subProgram != nullptr)
+        subProgram->Free();
 }
 
 void SubProgram::Compile()
@@ -125,7 +129,7 @@ Program::Program(int stage)
 Program::~Program()
 {
     for (SubProgram* subProgram : m_SubPrograms)
-        ORLEN_DELETE(subProgram, kMemShader);
+        DestroySubProgram(subProgram);
 }
 
 uint32_t GetVariantChoiceGeneration() { return s_VariantChoiceGeneration.load(std::memory_order_relaxed); }
@@ -144,7 +148,7 @@ void Program::AddSubProgram(SubProgram* subProgram)
     if (subProgram->GetGpuProgram() != nullptr && subProgram->IsGpuProgramUnusable() && !IsRunningOnNullDevice())
     {
         m_ExcludedKeywordSets.push_back(subProgram->GetKeywords());
-        ORLEN_DELETE(subProgram, kMemShader);
+        DestroySubProgram(subProgram);
         return;
     }
     m_SubPrograms.push_back(subProgram);
@@ -223,7 +227,7 @@ void Program::RemoveSubPrograms(const dynamic_array<ShaderKeywordSet>& sets)
             ++i;
             continue;
         }
-        ORLEN_DELETE(m_SubPrograms[i], kMemShader);
+        DestroySubProgram(m_SubPrograms[i]);
         m_SubPrograms[i] = m_SubPrograms.back();
         m_KeywordSets[i] = m_KeywordSets.back();
         m_SubPrograms.pop_back();

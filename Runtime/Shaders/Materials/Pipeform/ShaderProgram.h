@@ -6,6 +6,7 @@
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/Core/ChannelBindingMap.h"
 #include "Runtime/GfxDevice/Core/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/Core/SubProgram.h"
 #include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
 
 class GpuProgram;
@@ -15,24 +16,28 @@ namespace Pipeform
 {
 class Pass;
 
+// Hands the sub-program to the current device, which destroys its program and frees it; without a
+// device it is freed here.
+void DestroySubProgram(SubProgram* subProgram);
+
 // Keyword sets whose variants are known to keep the shadow flag of a program.
 bool HasShadowKeywords(const ShaderKeywordSet& set);
 bool ContainsKeywordSet(const dynamic_array<ShaderKeywordSet>& sets, const ShaderKeywordSet& set);
 // Appends the set unless it is listed already.
 void AddKeywordSetOnce(dynamic_array<ShaderKeywordSet>& sets, const ShaderKeywordSet& set);
 
-// One compiled variant of a program: its text until compiled, then the device's program.
-class SubProgram
+// One compiled variant of a program: its text until compiled, then the device's program. The
+// device destroys it (DestroySubProgram below), with its program, where the device runs.
+class SubProgram : public ::SubProgram
 {
 public:
     SubProgram(const std::string& source, const std::string& shaderName);
-    ~SubProgram();
-    SubProgram(const SubProgram&) = delete;
-    SubProgram& operator=(const SubProgram&) = delete;
+    // Deletes a program still held: only a record no device destroyed holds one.
+    ~SubProgram() override;
+    void Free() override;
 
     // Creates the device program on first use; the text is dropped once it exists.
     void Compile();
-    GpuProgram* GetGpuProgram() const { return m_GpuProgram; }
     // Missing, or reported unusable by the device.
     bool IsGpuProgramUnusable() const;
     void MarkGpuProgramUnusable() { m_MarkedUnusable = true; }
@@ -49,7 +54,6 @@ public:
 private:
     GpuProgramParameters* m_Parameters;
     ChannelBindingMap m_Channels;
-    GpuProgram* m_GpuProgram = nullptr;
     ShaderKeywordSet m_Keywords;
     std::string m_Source;
     std::string m_ShaderName;
