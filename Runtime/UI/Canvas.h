@@ -8,6 +8,7 @@
 // A nested canvas reads its render mode, camera, scale factor and reference pixels per unit from
 // its root; its sorting from its sorting host (itself when it is a root or overrides sorting, else
 // the nearest such ancestor) and its pixel snapping likewise from its pixel host. Main thread only.
+#include <atomic>
 #include <cstdint>
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
 #include "Runtime/Core/Foundation/Math/AABB.h"
@@ -158,7 +159,8 @@ public:
     // Known once until a canvas or renderer comes, goes or moves.
     bool HasDrawnContent();
     // Canvases and renderers came, went or moved: what HasDrawnContent knew is forgotten.
-    static void NoteContentChanged() { ++s_ContentGeneration; }
+    // Canvases and renderers are made on the loading thread and freed on the deletion thread too.
+    static void NoteContentChanged() { s_ContentGeneration.fetch_add(1, std::memory_order_relaxed); }
     // The inherited alpha (GetInheritedAlpha) as last computed, while no group, canvas link or
     // canvas place changed since.
     bool GetKnownInheritedAlpha(float& alpha) const;
@@ -271,7 +273,7 @@ private:
     // Bumped when a canvas with linked children changes its link or overrides: every cached host
     // is then stale.
     static inline uint64_t s_HostGeneration = 1;
-    static inline uint64_t s_ContentGeneration = 1;
+    static inline std::atomic<uint64_t> s_ContentGeneration{1};
     static inline uint64_t s_CanvasLeaveEpoch = 1;
     mutable uint64_t m_InheritedAlphaGeneration = 0;
     mutable float m_InheritedAlpha = 1.0f;

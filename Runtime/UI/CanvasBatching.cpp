@@ -74,7 +74,7 @@ CanvasRenderer* RendererOf(GameObject* gameObject)
 
 bool Canvas::HasDrawnContent()
 {
-    if (m_DrawnContentGeneration == s_ContentGeneration)
+    if (m_DrawnContentGeneration == s_ContentGeneration.load(std::memory_order_relaxed))
         return m_DrawnContent;
     GameObject* gameObject = GetGameObjectPtr();
     Transform* transform = gameObject != nullptr ? gameObject->GetTransformComponent() : nullptr;
@@ -103,7 +103,7 @@ bool Canvas::HasDrawnContent()
             }
             else if (canvas != nullptr && canvas->IsAddedToManager() && canvas->m_ParentCanvas == open.back().canvas)
             {
-                if (canvas->m_DrawnContentGeneration == s_ContentGeneration)
+                if (canvas->m_DrawnContentGeneration == s_ContentGeneration.load(std::memory_order_relaxed))
                 {
                     open.back().drawn = open.back().drawn || canvas->m_DrawnContent;
                     return false;
@@ -123,11 +123,11 @@ bool Canvas::HasDrawnContent()
             const Open done = open.back();
             open.pop_back();
             done.canvas->m_DrawnContent = done.drawn;
-            done.canvas->m_DrawnContentGeneration = s_ContentGeneration;
+            done.canvas->m_DrawnContentGeneration = s_ContentGeneration.load(std::memory_order_relaxed);
             if (!open.empty())
                 open.back().drawn = open.back().drawn || done.drawn;
         });
-    return m_DrawnContentGeneration == s_ContentGeneration && m_DrawnContent;
+    return m_DrawnContentGeneration == s_ContentGeneration.load(std::memory_order_relaxed) && m_DrawnContent;
 }
 
 void Canvas::CollectRenderEntries(Transform& root, int& counter)

@@ -41,7 +41,7 @@ CanvasRenderer::CanvasRenderer(MemoryLabel label, ObjectCreationMode mode) : Com
 
 Canvas* CanvasRenderer::FindNearestCanvas()
 {
-    if (m_NearestCanvasGeneration == s_NearestCanvasGeneration)
+    if (m_NearestCanvasGeneration == s_NearestCanvasGeneration.load(std::memory_order_relaxed))
         return m_NearestCanvas;
     dynamic_array<CanvasRenderer*> passed(kMemTempAlloc);
     Canvas* found = nullptr;
@@ -58,7 +58,7 @@ Canvas* CanvasRenderer::FindNearestCanvas()
         }
         if (auto* renderer = static_cast<CanvasRenderer*>(gameObject->FindComponentByExactClass(kClassID)))
         {
-            if (renderer->m_NearestCanvasGeneration == s_NearestCanvasGeneration)
+            if (renderer->m_NearestCanvasGeneration == s_NearestCanvasGeneration.load(std::memory_order_relaxed))
             {
                 found = renderer->m_NearestCanvas;
                 break;
@@ -69,7 +69,7 @@ Canvas* CanvasRenderer::FindNearestCanvas()
     for (CanvasRenderer* renderer : passed)
     {
         renderer->m_NearestCanvas = found;
-        renderer->m_NearestCanvasGeneration = s_NearestCanvasGeneration;
+        renderer->m_NearestCanvasGeneration = s_NearestCanvasGeneration.load(std::memory_order_relaxed);
     }
     return found;
 }

@@ -5,6 +5,7 @@
 // canvas's render data (the main one and, with a pop instruction, one after its children's). Every
 // change raises dirty bits and records the renderer with the registry; once a frame, before the
 // batches are built, the registry syncs it into its entries. Main thread only.
+#include <atomic>
 #include <cstdint>
 #include "Runtime/Core/Foundation/Color/ColorRGBA.h"
 #include "Runtime/Core/Foundation/Containers/dynamic_array.h"
@@ -53,7 +54,8 @@ public:
     static void InitializeClass();
     static void CleanupClass() {}
     // A canvas component came or went: the canvases renderers found as their nearest are forgotten.
-    static void NoteCanvasesChanged() { ++s_NearestCanvasGeneration; }
+    // Canvases are freed on the deletion thread too.
+    static void NoteCanvasesChanged() { s_NearestCanvasGeneration.fetch_add(1, std::memory_order_relaxed); }
 
     void AwakeAfterLoad(int awakeMode) override;
     void CheckConsistency() override;
@@ -154,7 +156,7 @@ private:
     CanvasEntryHandle m_PopHandle;
     Canvas* m_NearestCanvas = nullptr;
     uint64_t m_NearestCanvasGeneration = 0;
-    static inline uint64_t s_NearestCanvasGeneration = 1;
+    static inline std::atomic<uint64_t> s_NearestCanvasGeneration{1};
 };
 } // namespace UI
 
