@@ -49,13 +49,16 @@ HeldResources HeldResources::OfProcess(int64_t byteSlack)
 void ExpectSameHeld(const HeldResources& earlier, const HeldResources& later, const std::string& action)
 {
     ASSERT_EQ(earlier.GetFigures().size(), later.GetFigures().size()) << action;
+    std::string differences;
     for (size_t i = 0; i < earlier.GetFigures().size(); ++i)
     {
         const HeldResources::Figure& before = earlier.GetFigures()[i];
         const HeldResources::Figure& after = later.GetFigures()[i];
         const int64_t difference = after.value - before.value;
-        EXPECT_LE(difference < 0 ? -difference : difference, before.slack)
-            << action << ": " << before.name << " " << before.value << " -> " << after.value << "\n"
-            << "earlier:\n" << earlier.Describe() << "later:\n" << later.Describe();
+        if ((difference < 0 ? -difference : difference) > before.slack)
+            differences += before.name + " " + std::to_string(before.value) + " -> " + std::to_string(after.value) + "\n";
     }
+    if (!differences.empty())
+        ADD_FAILURE() << action << " held more or less:\n" << differences << "earlier:\n" << earlier.Describe()
+                      << "later:\n" << later.Describe();
 }
