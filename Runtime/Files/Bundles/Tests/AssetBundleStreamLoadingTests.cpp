@@ -81,9 +81,14 @@ TEST_F(AssetBundleStreamLoadingTest, ABundleReachesItsFilesUnderArchiveUntilItIs
         TextAsset* readme = ObjectCast<TextAsset>(AssetBundle::LoadAsset(*bundle, "readme", nullptr));
         ASSERT_NE(readme, nullptr);
         EXPECT_EQ(TextOf(*readme), "read me");
-        const int readmeID = readme->GetInstanceID();
+        // What the load brought in: the text and the script of its preload slice.
+        std::vector<int> loaded;
+        for (const PPtr<Object>& object : bundle->GetPreloadTable())
+            if (FindInstanceIDInMap(object.GetInstanceID()) != nullptr)
+                loaded.push_back(object.GetInstanceID());
+        EXPECT_EQ(loaded.size(), 3u); // the script twice, the text
 
-        // Without its objects: the text stays, cut off from its file.
+        // Without its objects: they stay, cut off from their file.
         UnloadAssetBundle(*bundle, false);
         EXPECT_EQ(GetAssetBundleManager().FindBundle("sample"), nullptr);
         EXPECT_FALSE(persistent.IsStreamLoaded(kSampleFile));
@@ -91,9 +96,11 @@ TEST_F(AssetBundleStreamLoadingTest, ABundleReachesItsFilesUnderArchiveUntilItIs
         EXPECT_EQ(ReadThroughFileLayer(kSampleResource), "<unreadable>");
         EXPECT_EQ(stream->GetRefCount(), 1);
         EXPECT_EQ(cache.GetFoldersInUseCount(), 0u);
-        ASSERT_EQ(FindInstanceIDInMap(readmeID), readme);
+        for (int instanceID : loaded)
+            EXPECT_NE(FindInstanceIDInMap(instanceID), nullptr);
         EXPECT_EQ(TextOf(*readme), "read me");
-        DestroyObject(readme);
+        for (int instanceID : loaded)
+            DestroyObject(FindInstanceIDInMap(instanceID));
         if (cached)
         {
             // Evictable again.
