@@ -1,10 +1,12 @@
 #include "Runtime/Files/Bundles/AssetBundleStreamLoading.h"
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 #include "Runtime/Core/Foundation/Log/LogAssert.h"
 #include "Runtime/Core/Foundation/Threads/MainThreadCheck.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/InstanceIDMap.h"
+#include "Runtime/Core/ObjectModel/BaseClasses/Object.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/ObjectDestruction.h"
 #include "Runtime/Core/ObjectModel/BaseClasses/PPtr.h"
 #include "Runtime/Files/Bundles/AssetBundle.h"
@@ -84,26 +86,29 @@ AssetBundle* FindBundleObject(const std::vector<std::string>& archiveNames)
     return nullptr;
 }
 
-// The live objects read from the serialised files, the bundle object aside. Each is looked up again
-// before it goes, since destroying one may take others with it.
+// The live objects read from the serialised files, the bundle object aside; found among the live
+// objects rather than by the files' local IDs, which would give an ID to every object never loaded.
+// Each is looked up again before it goes, since destroying one may take others with it.
 void DestroyObjectsReadFromArchive(const std::vector<std::string>& archiveNames, const AssetBundle& bundle)
 {
     PersistentManager& persistent = GetPersistentManager();
-    dynamic_array<int> live(kMemTempAlloc);
+    std::set<int32_t> streams;
+    persistent.Lock();
     for (const std::string& name : archiveNames)
+        if (IsSerializedFileName(name))
+            streams.insert(persistent.InsertPathName(name.c_str(), false));
+    persistent.Unlock();
+    dynamic_array<Object*> objects(kMemTempAlloc);
+    CollectLiveObjectsOfClass(Object::kClassID, objects, false);
+    dynamic_array<int> read(kMemTempAlloc);
+    for (Object* object : objects)
     {
-        if (!IsSerializedFileName(name))
-            continue;
-        dynamic_array<int64_t> localIDs(kMemTempAlloc);
-        persistent.ListLocalIDsInFile(name.c_str(), localIDs);
-        for (int64_t localID : localIDs)
-        {
-            const int instanceID = persistent.InstanceIDFromPathAndLocalID(name.c_str(), localID);
-            if (instanceID != bundle.GetInstanceID() && FindInstanceIDInMap(instanceID) != nullptr)
-                live.push_back(instanceID);
-        }
+        StreamLocalID location;
+        if (object != &bundle && object->IsPersistent() &&
+            persistent.InstanceIDToFileLocalID(object->GetInstanceID(), location) && streams.count(location.streamIndex) != 0)
+            read.push_back(object->GetInstanceID());
     }
-    for (int instanceID : live)
+    for (int instanceID : read)
         DestroyObject(FindInstanceIDInMap(instanceID));
 }
 
