@@ -153,6 +153,8 @@ public:
         return count;
     }
 
+    int GetTransferCount() const override { return static_cast<int>(m_Transfers.size()); }
+
     void Add(CURL* handle) { curl_multi_add_handle(m_Multi, handle); }
     void Remove(CURL* handle) { curl_multi_remove_handle(m_Multi, handle); }
     void Forget(CurlHttpTransfer* transfer)

@@ -99,6 +99,8 @@ public:
     virtual void Pump(int waitMilliseconds = 0) = 0;
     // Transfers started and not yet ended.
     virtual int GetActiveTransferCount() const = 0;
+    // Transfers started and not yet destroyed, those that have ended among them.
+    virtual int GetTransferCount() const = 0;
 };
 
 // libcurl's transport: one multi handle, TLS peer and host verification on.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include "Platform/Shell/HttpTransport.h"
 #include "Runtime/Testing/Platform/LoopbackHttpServer.h"
+#include "Runtime/Testing/Platform/TemporaryFolder.h"
 
 namespace
 {
@@ -94,6 +96,25 @@ TEST_F(HttpTransportTest, GetSendsTheHeadersAndReceivesTheResponse)
     EXPECT_EQ(requests[0].HeaderValues("X-Second"), (std::vector<std::string>{"two words"}));
     EXPECT_TRUE(requests[0].HeaderValues("Expect").empty());
     EXPECT_EQ(requests[0].body, "");
+}
+
+TEST_F(HttpTransportTest, ALocalFileIsReadAndItsTransferCountedUntilItIsDestroyed)
+{
+    TemporaryFolder folder("transport");
+    std::ofstream(folder.Join("local.txt"), std::ios::binary) << "local body";
+    plat::HttpRequest request;
+    request.url = "file://" + folder.Join("local.txt");
+    RecordingObserver observer;
+    std::unique_ptr<plat::HttpTransfer> transfer = m_Transport->Start(request, &observer);
+    EXPECT_EQ(m_Transport->GetTransferCount(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return observer.finishCalls > 0; }));
+    EXPECT_EQ(transfer->GetError(), "");
+    EXPECT_EQ(TextOf(transfer->GetData()), "local body");
+    // Ended, but held until its owner lets it go.
+    EXPECT_EQ(m_Transport->GetActiveTransferCount(), 0);
+    EXPECT_EQ(m_Transport->GetTransferCount(), 1);
+    transfer.reset();
+    EXPECT_EQ(m_Transport->GetTransferCount(), 0);
 }
 
 TEST_F(HttpTransportTest, BodyMakesAPostWithItsLength)

@@ -108,6 +108,11 @@ public:
     const CachedFolderLock* GetCacheLock() const { return m_CacheLock.get(); }
     // Drops the stream reference and the cache lock now.
     void ReleaseHeldResources();
+    // The "archive:/" names under which its load made the bundle's files reachable (its serialised
+    // files as streams of the persistent manager, its plain files as redirects), in directory
+    // order; its unload gives each back (AssetBundleStreamLoading.h).
+    void SetArchiveFileNames(std::vector<std::string> names) { m_ArchiveFileNames = std::move(names); }
+    const std::vector<std::string>& GetArchiveFileNames() const { return m_ArchiveFileNames; }
 
 private:
     void ForgetPreloadIndex();
@@ -122,6 +127,7 @@ private:
 
     WebStream* m_Stream = nullptr;
     std::unique_ptr<CachedFolderLock> m_CacheLock;
+    std::vector<std::string> m_ArchiveFileNames;
 
     mutable Mutex m_PreloadIndexMutex;
     mutable std::shared_ptr<const PreloadByAsset> m_PreloadIndex;

@@ -57,6 +57,14 @@ void AssetBundleFileSystem::SetRedirect(const std::string& name, const std::stri
     m_Redirects[key] = targetPath;
 }
 
+void AssetBundleFileSystem::RemoveRedirect(const std::string& name)
+{
+    const std::string key = KeyForName(name);
+    if (key.empty() || key == "<>")
+        return;
+    m_Redirects.erase(key);
+}
+
 bool AssetBundleFileSystem::HandlesPath(const char* path)
 {
     return path != nullptr && std::strncmp(path, kPrefix, kPrefixLength) == 0;

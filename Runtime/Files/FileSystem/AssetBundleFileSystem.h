@@ -17,6 +17,9 @@ public:
 
     // Mounts this handler on the first call; a later target for the same key replaces the earlier.
     void SetRedirect(const std::string& name, const std::string& targetPath);
+    // Forgets the name's target (an unloaded archive's file): the name binds as unknown again.
+    void RemoveRedirect(const std::string& name);
+    size_t GetRedirectCount() const { return m_Redirects.size(); }
 
     bool HandlesPath(const char* path) override;
     bool IsAbsolutePath(const char* path) override { return HandlesPath(path); }

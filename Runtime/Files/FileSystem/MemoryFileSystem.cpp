@@ -98,6 +98,12 @@ bool MemoryFileSystem::HoldsOnlyRoot()
     return m_Records.size() == 1;
 }
 
+size_t MemoryFileSystem::GetRecordCount()
+{
+    MutexGuard guard(m_Lock);
+    return m_Records.size();
+}
+
 void MemoryFileSystem::InspectRecord(const char* path, const std::function<void(const Record*)>& visit)
 {
     MutexGuard guard(m_Lock);

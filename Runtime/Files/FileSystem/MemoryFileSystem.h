@@ -74,6 +74,8 @@ public:
     // "/" dropped, ASCII capitals lower-cased.
     std::string KeyForPath(const char* path) const;
     bool HoldsOnlyRoot();
+    // Files and folders held, the root among them.
+    size_t GetRecordCount();
     // Runs `visit` on the record under the lock (null when there is none); for tests.
     void InspectRecord(const char* path, const std::function<void(const Record*)>& visit);
 

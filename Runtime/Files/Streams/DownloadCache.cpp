@@ -358,6 +358,12 @@ void DownloadCache::ReleaseFolder(const std::string& folder)
     m_FoldersInUse.erase(folder);
 }
 
+size_t DownloadCache::GetFoldersInUseCount() const
+{
+    MutexGuard guard(m_Mutex);
+    return m_FoldersInUse.size();
+}
+
 uint64_t DownloadCache::GetExpiresAt() const
 {
     MutexGuard guard(m_Mutex);

@@ -65,6 +65,7 @@ public:
     // Folders that eviction must leave alone while a bundle uses them.
     void MarkFolderInUse(const std::string& folder);
     void ReleaseFolder(const std::string& folder);
+    size_t GetFoldersInUseCount() const;
 
     // Waits for the index thread (tests, and callers that need the complete index).
     void WaitForIndex();

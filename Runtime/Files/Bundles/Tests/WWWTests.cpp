@@ -14,6 +14,7 @@
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
 #include "Runtime/Files/Bundles/iPhoneWWW.h"
 #include "Runtime/Files/Bundles/WWW.h"
+#include "Runtime/Files/Bundles/Tests/DownloadTestSupport.h"
 #include "Runtime/Files/FileSystem/FileFunctions.h"
 #include "Runtime/Files/Streams/FileStream.h"
 #include "Runtime/Files/Streams/WebStream.h"
@@ -63,70 +64,6 @@ void RecordDoneAndDestroyTheBehaviour(Object* boundObject, void* userData)
     DestroyObject(boundObject);
 }
 } // namespace
-
-// Downloads from a loopback server, with the time and delayed-call managers a frame needs.
-class WWWTest : public FilesTest
-{
-protected:
-    void SetUp() override
-    {
-        FilesTest::SetUp();
-        ASSERT_TRUE(m_Server.IsListening());
-        m_PreviousTime = GetManagerFromSlot(kTimeManagerSlot);
-        m_PreviousCalls = GetManagerFromSlot(kDelayedCallManagerSlot);
-        m_Time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Calls = ObjectCast<DelayedCallManager>(
-            CreateObjectOfClass(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        SetManagerInSlot(kTimeManagerSlot, m_Time);
-        SetManagerInSlot(kDelayedCallManagerSlot, m_Calls);
-        plat::SetHttpTransport(m_Transport.get());
-    }
-
-    void TearDown() override
-    {
-        plat::SetHttpTransport(nullptr);
-        DestroyObject(FindInstanceIDInMap(m_Calls->GetInstanceID()));
-        DestroyObject(m_Time);
-        SetManagerInSlot(kTimeManagerSlot, m_PreviousTime);
-        SetManagerInSlot(kDelayedCallManagerSlot, m_PreviousCalls);
-        FilesTest::TearDown();
-    }
-
-    // One frame: the transport, the web streams and the delayed calls of the Update pass.
-    void Frame()
-    {
-        plat::RunLoop::Main().RunPass();
-        m_Transport->Pump(5);
-        WebStream::UpdateWebStreams();
-        m_Time->SetFrameCount(++m_FrameCount);
-        m_Calls->Update(DelayedCallManager::kRunUpdate);
-    }
-
-    bool FramesUntil(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            Frame();
-        }
-        return true;
-    }
-
-    WWW* Get(const std::string& path, const WWW::HeaderMap& headers = {})
-    {
-        return WWW::Create(m_Server.Url(path).c_str(), nullptr, 0, headers, false, 0, 0, 0);
-    }
-
-    LoopbackHttpServer m_Server;
-    std::unique_ptr<plat::HttpTransport> m_Transport = plat::CreateCurlHttpTransport();
-    GameManager* m_PreviousTime = nullptr;
-    GameManager* m_PreviousCalls = nullptr;
-    TimeManager* m_Time = nullptr;
-    DelayedCallManager* m_Calls = nullptr;
-    int m_FrameCount = 0;
-};
 
 TEST(WWWHeaderTest, HttpRequestsCarryTheEngineVersion)
 {

@@ -61,6 +61,26 @@ TEST_F(AssetBundleFileSystemTest, NamesWithAndWithoutThePrefixShareAKey)
     EXPECT_STREQ(differentCase.path, "archive:/cab-x");
 }
 
+TEST_F(AssetBundleFileSystemTest, ARemovedRedirectLeavesItsNameUnknownAndTheOthersInPlace)
+{
+    AssetBundleFileSystem* archive = GetAssetBundleFileSystem();
+    archive->SetRedirect("CAB-gone/file", "mem:/bundle/first");
+    archive->SetRedirect("CAB-kept/file", "mem:/bundle/second");
+    const size_t count = archive->GetRedirectCount();
+    archive->RemoveRedirect("archive:/CAB-gone/file");
+    EXPECT_EQ(archive->GetRedirectCount(), count - 1);
+    std::string text;
+    EXPECT_FALSE(ReadStringFromFile(&text, "archive:/CAB-gone/file"));
+    EXPECT_TRUE(ReadStringFromFile(&text, "archive:/CAB-kept/file"));
+    EXPECT_EQ(text, "second");
+    // Names never redirected, and the marker keys, change nothing.
+    archive->RemoveRedirect("CAB-never");
+    archive->RemoveRedirect("<>");
+    archive->RemoveRedirect("archive:/");
+    EXPECT_EQ(archive->GetRedirectCount(), count - 1);
+    archive->RemoveRedirect("CAB-kept/file");
+}
+
 TEST_F(AssetBundleFileSystemTest, UnknownNameFallsToTheLocalHandlerAndIsMissing)
 {
     GetAssetBundleFileSystem()->SetRedirect("CAB-one", "mem:/bundle/first");

@@ -74,6 +74,15 @@ int32_t PersistentManager::GetStreamCount()
     return static_cast<int32_t>(m_Streams.size());
 }
 
+int32_t PersistentManager::GetOpenStreamCount()
+{
+    MutexGuard lock(m_MainMutex);
+    int32_t open = 0;
+    for (const StreamSlot& slot : m_Streams)
+        open += slot.file != nullptr ? 1 : 0;
+    return open;
+}
+
 void PersistentManager::SetPathRemap(const char* source, const char* target)
 {
     auto position = std::lower_bound(m_PathRemap.begin(), m_PathRemap.end(), source, SourceLess);

@@ -98,6 +98,8 @@ public:
     // this. Null for an index the table does not have.
     StreamSlot* GetStreamSlot(int32_t streamIndex);
     int32_t GetStreamCount();
+    // Streams whose file is open now; opens nothing.
+    int32_t GetOpenStreamCount();
     // Opens filePath under a stream name of the caller's choice. False, after logging "Tryng to
     // load a stream which is already loaded.", for a name whose stream is open; false when the
     // file is missing or does not open.

@@ -263,6 +263,25 @@ TEST_F(PersistentManagerTest, LoadStreamRefusesASecondLoadOfTheSameName)
     EXPECT_FALSE(Manager().HasOpenStream("archive:/CAB-1"));
 }
 
+TEST_F(PersistentManagerTest, AStreamUnloadedWithItsRemovedListOffersItsDestroyedObjectsAgain)
+{
+    const std::string path = WriteSampleFile("again.assets");
+    const int openBefore = Manager().GetOpenStreamCount();
+    ASSERT_TRUE(Manager().LoadStream("archive:/CAB-again", path.c_str(), 0x100, 0, -1));
+    EXPECT_EQ(Manager().GetOpenStreamCount(), openBefore + 1);
+    const int32_t stream = Manager().InsertPathName("archive:/CAB-again", false);
+    const int id = Manager().InstanceIDFromPathAndLocalID("archive:/CAB-again", 1);
+    Manager().MakeObjectUnpersistent(id, 1);
+    EXPECT_EQ(Manager().GetFileIfObjectAvailable(stream, 1), nullptr);
+
+    Manager().UnloadStream("archive:/CAB-again", true);
+    EXPECT_EQ(Manager().GetOpenStreamCount(), openBefore);
+    ASSERT_TRUE(Manager().LoadStream("archive:/CAB-again", path.c_str(), 0x100, 0, -1));
+    EXPECT_NE(Manager().GetFileIfObjectAvailable(stream, 1), nullptr);
+    EXPECT_NE(Manager().InstanceIDFromPathAndLocalID("archive:/CAB-again", 1), id);
+    Manager().UnloadStream("archive:/CAB-again", true);
+}
+
 TEST_F(PersistentManagerTest, UnloadingUnusedStreamsKeepsExplicitOnesAndSaysSo)
 {
     const std::string a = WriteSampleFile("u0.assets");
