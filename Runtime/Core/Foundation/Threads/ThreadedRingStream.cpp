@@ -49,6 +49,10 @@ void ThreadedRingStream::Create(Mode mode, int size)
     {
         m_Buffer = static_cast<char*>(ORLEN_MALLOC_ALIGNED(kMemUtility, static_cast<uint64_t>(size), 64));
         m_BufferSize = size;
+        // A threaded ring is written round and round: its pages are faulted in now rather than lap
+        // by lap, so the process holds from its first frame what it holds once the ring came round.
+        if (mode == kModeThreaded)
+            std::memset(m_Buffer, 0, static_cast<size_t>(size));
     }
     ResetPositions();
     if (mode == kModeThreaded)

@@ -4,6 +4,8 @@
 #include "Platform/Shell/MonotonicClock.h"
 #include "Platform/Shell/Semaphore.h"
 #include <atomic>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <cstring>
 #include <vector>
 
@@ -72,6 +74,33 @@ TEST(ThreadedRingStream, NewAndDestroyedStreamsAreInactiveWithoutBuffer)
     stream.Destroy();
     EXPECT_EQ(stream.GetMode(), ThreadedRingStream::kModeExternal);
     EXPECT_EQ(stream.GetBuffer(), nullptr);
+}
+
+namespace
+{
+// The share of a buffer's pages the kernel has resident.
+double ResidentShare(const void* buffer, size_t size)
+{
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = reinterpret_cast<uintptr_t>(buffer) / page * page;
+    const size_t length = reinterpret_cast<uintptr_t>(buffer) + size - first;
+    std::vector<unsigned char> pages((length + page - 1) / page);
+    if (mincore(reinterpret_cast<void*>(first), length, pages.data()) != 0)
+        return -1.0;
+    size_t resident = 0;
+    for (unsigned char flags : pages)
+        resident += flags & 1u;
+    return static_cast<double>(resident) / static_cast<double>(pages.size());
+}
+}
+
+TEST(ThreadedRingStream, AThreadedRingHoldsItsWholeBufferFromTheStart)
+{
+    // As large as the graphics command queue: the C heap maps it afresh, untouched.
+    constexpr int kSize = 8 * 1024 * 1024;
+    ThreadedRingStream threaded;
+    threaded.Create(ThreadedRingStream::kModeThreaded, kSize);
+    EXPECT_EQ(ResidentShare(threaded.GetBuffer(), kSize), 1.0);
 }
 
 TEST(ThreadedRingStream, GrowableStreamGrowsInsteadOfBlocking)
