@@ -20,6 +20,7 @@
 #include "Runtime/Files/Bundles/WWW.h"
 #include "Runtime/Files/Streams/WebStream.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
+#include "Runtime/Testing/ObjectModel/FrameManagersInSlots.h"
 #include "Runtime/Testing/Platform/LoopbackHttpServer.h"
 #include "Tools/ContentBuilder/WebStreamWriter.h"
 
@@ -66,23 +67,16 @@ protected:
     {
         FilesTest::SetUp();
         ASSERT_TRUE(m_Server.IsListening());
-        m_PreviousTime = GetManagerFromSlot(kTimeManagerSlot);
-        m_PreviousCalls = GetManagerFromSlot(kDelayedCallManagerSlot);
-        m_Time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Calls = ObjectCast<DelayedCallManager>(
-            CreateObjectOfClass(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        SetManagerInSlot(kTimeManagerSlot, m_Time);
-        SetManagerInSlot(kDelayedCallManagerSlot, m_Calls);
+        ASSERT_TRUE(m_Managers.Install());
+        m_Time = m_Managers.time;
+        m_Calls = m_Managers.calls;
         plat::SetHttpTransport(m_Transport.get());
     }
 
     void TearDown() override
     {
         plat::SetHttpTransport(nullptr);
-        DestroyObject(FindInstanceIDInMap(m_Calls->GetInstanceID()));
-        DestroyObject(m_Time);
-        SetManagerInSlot(kTimeManagerSlot, m_PreviousTime);
-        SetManagerInSlot(kDelayedCallManagerSlot, m_PreviousCalls);
+        m_Managers.Remove();
         FilesTest::TearDown();
     }
 
@@ -115,8 +109,7 @@ protected:
 
     LoopbackHttpServer m_Server;
     std::unique_ptr<plat::HttpTransport> m_Transport = plat::CreateCurlHttpTransport();
-    GameManager* m_PreviousTime = nullptr;
-    GameManager* m_PreviousCalls = nullptr;
+    FrameManagersInSlots m_Managers;
     TimeManager* m_Time = nullptr;
     DelayedCallManager* m_Calls = nullptr;
     int m_FrameCount = 0;

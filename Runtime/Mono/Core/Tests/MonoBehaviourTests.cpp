@@ -41,6 +41,7 @@
 #include "Runtime/Mono/Core/Tests/ScriptManagerTestSupport.h"
 #include "Runtime/Mono/Core/Tests/ScriptingRuntimeFixture.h"
 #include "Runtime/Testing/Foundation/LogCapture.h"
+#include "Runtime/Testing/ObjectModel/FrameManagersInSlots.h"
 
 namespace
 {
@@ -99,13 +100,9 @@ protected:
     {
         ScriptingBackendTest::SetUp();
         EnsureMessageDispatchTableForScripts();
-        m_PreviousTime = GetManagerFromSlot(kTimeManagerSlot);
-        m_PreviousCalls = GetManagerFromSlot(kDelayedCallManagerSlot);
-        m_Time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Calls = ObjectCast<DelayedCallManager>(
-            CreateObjectOfClass(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        SetManagerInSlot(kTimeManagerSlot, m_Time);
-        SetManagerInSlot(kDelayedCallManagerSlot, m_Calls);
+        ASSERT_TRUE(m_Managers.Install());
+        m_Time = m_Managers.time;
+        m_Calls = m_Managers.calls;
         TakeLog();
     }
 
@@ -116,10 +113,7 @@ protected:
             if (Object* object = FindInstanceIDInMap(instanceID))
                 DestroyObjectImmediate(object, true);
         }
-        DestroyObject(m_Calls);
-        DestroyObject(m_Time);
-        SetManagerInSlot(kTimeManagerSlot, m_PreviousTime);
-        SetManagerInSlot(kDelayedCallManagerSlot, m_PreviousCalls);
+        m_Managers.Remove();
         TakeLog();
     }
 
@@ -177,10 +171,9 @@ protected:
         return arguments;
     }
 
+    FrameManagersInSlots m_Managers;
     TimeManager* m_Time = nullptr;
     DelayedCallManager* m_Calls = nullptr;
-    GameManager* m_PreviousTime = nullptr;
-    GameManager* m_PreviousCalls = nullptr;
     std::vector<int> m_Made;
     double m_FrameTime = 1.0;
     int m_FrameCount = 0;

@@ -6,27 +6,18 @@
 
 void DelayedCallTest::SetUp()
 {
-    m_PreviousTime = GetManagerFromSlot(kTimeManagerSlot);
-    m_PreviousCalls = GetManagerFromSlot(kDelayedCallManagerSlot);
-    m_Time = ObjectCast<TimeManager>(CreateObjectOfClass(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    m_Calls = ObjectCast<DelayedCallManager>(
-        CreateObjectOfClass(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    ASSERT_NE(m_Time, nullptr);
-    ASSERT_NE(m_Calls, nullptr);
-    SetManagerInSlot(kTimeManagerSlot, m_Time);
-    SetManagerInSlot(kDelayedCallManagerSlot, m_Calls);
+    ASSERT_TRUE(m_Managers.Install());
+    m_Time = m_Managers.time;
+    m_Calls = m_Managers.calls;
     m_Owner = &MakeObject();
 }
 
 void DelayedCallTest::TearDown()
 {
     // Destroying the manager clears its queue; the probes must outlive that.
-    DestroyObject(FindInstanceIDInMap(m_Calls->GetInstanceID()));
-    DestroyObject(m_Time);
+    m_Managers.Remove();
     for (int instanceID : m_Objects)
         DestroyObject(FindInstanceIDInMap(instanceID));
-    SetManagerInSlot(kTimeManagerSlot, m_PreviousTime);
-    SetManagerInSlot(kDelayedCallManagerSlot, m_PreviousCalls);
     for (Probe* probe : m_Probes)
         delete probe;
 }

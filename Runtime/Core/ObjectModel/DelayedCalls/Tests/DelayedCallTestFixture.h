@@ -4,6 +4,7 @@
 #include <vector>
 #include "Runtime/Core/ObjectModel/DelayedCalls/DelayedCallManager.h"
 #include "Runtime/Core/ObjectModel/Time/TimeManager.h"
+#include "Runtime/Testing/ObjectModel/FrameManagersInSlots.h"
 
 // Starts a time manager and a delayed-call manager in their slots (the slots' previous contents
 // come back afterwards) and records the calls and clean-ups of probes in order.
@@ -47,6 +48,5 @@ public: // the probes reach the fixture from inside the calls
 private:
     std::vector<Probe*> m_Probes;
     std::vector<int> m_Objects;
-    GameManager* m_PreviousTime = nullptr;
-    GameManager* m_PreviousCalls = nullptr;
+    FrameManagersInSlots m_Managers;
 };
