@@ -30,6 +30,7 @@
 #include <vector>
 #include "Benchmarks/Common/ProgramRunner.h"
 #include "Benchmarks/PlayerSweepShapes.h"
+#include "Samples/SampleApp/SampleApp.h"
 #include "Runtime/Testing/Platform/TemporaryFolder.h"
 
 namespace
@@ -149,7 +150,7 @@ struct HierarchyBundles
         const std::string managed = std::string(ORLEN_SAMPLE_APP_PATH) + "/Data/Managed/";
         const auto write = [&managed](const std::string& bundle, const char* option, int count) {
             std::vector<std::string> arguments = {ORLEN_SAMPLE_DATA_PATH, bundle, "-app", option, std::to_string(count)};
-            for (const char* assembly : {"OrlenEngine.dll", "OrlenEngine.UI.dll", "ArKit.dll", "AppScripts.dll"})
+            for (const char* assembly : SampleApp::kAppAssemblies)
                 arguments.insert(arguments.end(), {"-assembly", managed + assembly});
             return RunToEnd(arguments);
         };
@@ -245,7 +246,7 @@ public:
             // The intact app's feed copied: rendering it again is most of a write.
             std::vector<std::string> arguments = {ORLEN_SAMPLE_DATA_PATH, bundle, "-app", "-feedfrom", ORLEN_SAMPLE_APP_PATH};
             arguments.insert(arguments.end(), options.begin(), options.end());
-            for (const char* assembly : {"OrlenEngine.dll", "OrlenEngine.UI.dll", "ArKit.dll", "AppScripts.dll"})
+            for (const char* assembly : SampleApp::kAppAssemblies)
                 arguments.insert(arguments.end(), {"-assembly", managed + assembly});
             writers.emplace_back(bundle, StartProgram(arguments));
             m_Written[bundle] = false;

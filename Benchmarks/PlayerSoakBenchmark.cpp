@@ -21,7 +21,9 @@
 #include "Benchmarks/PlayerSoakRows.h"
 #include "Runtime/Player/Executable/PlayerMemoryReport.h"
 #include "Runtime/Testing/Platform/FreeUdpPort.h"
+#include "Runtime/Testing/FileSystem/FileTestSupport.h"
 #include "Runtime/Testing/Platform/TemporaryFolder.h"
+#include "Runtime/Testing/Player/ProgramTestSupport.h"
 #include "Runtime/Testing/Player/XServer.h"
 #include "Samples/SampleApp/SampleApp.h"
 
@@ -30,7 +32,7 @@ namespace
 // A visit: the Start button tapped once the menu's splash has faded, the AR scene shown and tracking
 // for kVisitArFrames, the Back button; each load takes the tap's frame, the panel's fade-in and the
 // load itself. After the last visit the menu settles.
-constexpr int kStartTapAfterMenuFrames = 44;
+constexpr int kStartTapAfterMenuFrames = SampleApp::kStartTapFrame - 1;
 constexpr int kLoadFrames = 1 + SampleApp::kFramesPerSecond + 2;
 constexpr int kVisitArFrames = 5 * SampleApp::kFramesPerSecond;
 constexpr int kMenuSettleFrames = 2 * SampleApp::kFramesPerSecond;
@@ -47,7 +49,6 @@ constexpr double kMissShare = 0.02;
 // What one run held at its end.
 struct SoakSide
 {
-    int repetitions = 0;
     double seconds = 0.0;
     double peakResidentBytes = 0.0; // from wait4
     PlayerMemoryReading reading;
@@ -83,22 +84,6 @@ bool Misses(const SoakMeasure& measure, const SoakResult& result)
 {
     const double n = measure.bytes(result.sides[0]);
     return measure.bytes(result.sides[1]) - n > kMissBytes + kMissShare * n;
-}
-
-std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-int Occurrences(const std::string& text, const std::string& part)
-{
-    int count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
 }
 
 // The X server the window rows play on, started when first asked for.
@@ -160,7 +145,7 @@ public:
         for (std::string option; options >> option;)
             arguments.push_back(option);
         std::vector<std::string> environment;
-        if (InWindow())
+        if (m_Row.InWindow())
             environment.push_back("DISPLAY=" + XServer().Display());
         if (HasPeer())
         {
@@ -175,24 +160,25 @@ public:
         return StartProgram(arguments, m_Log, environment);
     }
 
-    // What the player held, read from its end and its output; empty, or why the run is not one
-    // the row asked for.
+    // What the player held, read from its end and its output (the run's bundle goes then); empty, or
+    // why the run is not one the row asked for.
     std::string Finish(const ProgramEnd& end, SoakSide& side) const
     {
-        side.repetitions = m_Repetitions;
         side.seconds = end.endedAt - m_StartedAt;
         side.peakResidentBytes = end.peakMebibytes * kMiB;
-        const std::string output = ReadWholeFile(m_Log);
-        bool read = false;
-        std::istringstream lines(output);
-        for (std::string line; std::getline(lines, line);)
-            read = read || ReadPlayerMemoryReportLine(line.c_str(), side.reading);
+        const std::string output = ReadFileDirectly(m_Log);
+        const bool read = FindPlayerMemoryReport(output, side.reading);
+        if (m_Row.action != SoakAction::kVisit)
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_Bundle, ignored);
+        }
         std::string problem;
         if (!end.succeeded)
             problem = "the player failed";
         else if (!read)
             problem = "the player printed no memory report";
-        else if (InWindow() && output.find("Window layer up on the x11 video driver") == std::string::npos)
+        else if (m_Row.InWindow() && output.find("Window layer up on the x11 video driver") == std::string::npos)
             problem = "the player opened no window";
         else if (m_Row.action == SoakAction::kScript &&
                  output.find("Soak " + std::string(m_Row.name) + ": " + std::to_string(m_Repetitions) + " repetitions done") == std::string::npos)
@@ -209,7 +195,6 @@ public:
     }
 
 private:
-    bool InWindow() const { return std::string(m_Row.playerOptions).find("-window") != std::string::npos; }
     bool HasPeer() const { return m_Row.action == SoakAction::kScript && m_Row.peer[0] != '\0'; }
 
     // The sample-data program's command for the app with the soak behaviour into the bundle (the
@@ -225,7 +210,7 @@ private:
                                                std::to_string(m_Repetitions), "-assembly", ORLEN_SOAK_SCRIPTS_ASSEMBLY_PATH});
         if (HasPeer())
             arguments.insert(arguments.end(), {"-soakport", std::to_string(m_Port)});
-        for (const char* assembly : {"OrlenEngine.dll", "OrlenEngine.UI.dll", "ArKit.dll", "AppScripts.dll"})
+        for (const char* assembly : SampleApp::kAppAssemblies)
             arguments.insert(arguments.end(), {"-assembly", managed + assembly});
         return arguments;
     }
@@ -249,7 +234,7 @@ private:
         std::error_code ignored;
         std::filesystem::remove_all(m_PeerBundle, ignored);
         const std::string done = "Soak " + std::string(m_Row.peer) + ": " + std::to_string(m_Repetitions) + " repetitions done";
-        if (!succeeded || ReadWholeFile(m_PeerLog).find(done) == std::string::npos)
+        if (!succeeded || ReadFileDirectly(m_PeerLog).find(done) == std::string::npos)
             return "the peer " + std::string(m_Row.peer) + " did not play its part (see " + m_PeerLog + ")";
         return std::string();
     }
@@ -318,7 +303,7 @@ SoakResult PlaySoakRow(const SoakRow& row)
 {
     SoakResult result;
     result.row = &row;
-    if (std::string(row.playerOptions).find("-window") != std::string::npos && !XServer().Started())
+    if (row.InWindow() && !XServer().Started())
     {
         result.error = "no X server for the window: " + XServer().Error();
         return result;
@@ -339,12 +324,6 @@ SoakResult PlaySoakRow(const SoakRow& row)
         if (result.error.empty())
             result.error = problem;
     }
-    for (int i = 0; i < 2; ++i)
-        if (row.action != SoakAction::kVisit)
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(SoakFolder() / (std::string(row.name) + "-" + std::to_string(result.sides[i].repetitions)), ignored);
-        }
     return result;
 }
 

@@ -7,6 +7,7 @@
 // program places the behaviour in the app ("-soak <name> <count>", or "-menusoak" where the row
 // plays in the menu), the player runs until the behaviour has done its repetitions, settled and
 // quit. N is a count where the N run takes seconds.
+#include <string_view>
 
 enum class SoakAction
 {
@@ -28,6 +29,9 @@ struct SoakRow
     // the row's, both on a UDP port the benchmark picks (-soakport); only the row's player is
     // measured. The network rows: the server of a client, the client of a server.
     const char* peer = "";
+
+    // Played in a window, under the benchmark's X server.
+    bool InWindow() const { return std::string_view(playerOptions).find("-window") != std::string_view::npos; }
 };
 
 inline constexpr SoakRow kSoakRows[] = {

@@ -9,6 +9,10 @@ inline constexpr int kFramesPerSecond = 30;
 inline constexpr float kScreenWidth = 1280.0f;
 inline constexpr float kScreenHeight = 720.0f;
 
+// The app's assemblies in the bundle's "Data/Managed", as the sample-data program is given them
+// (-assembly) to write the app.
+inline constexpr const char* kAppAssemblies[] = {"OrlenEngine.dll", "OrlenEngine.UI.dll", "ArKit.dll", "AppScripts.dll"};
+
 // The printed targets of the dataset "Posters.xml": the feed shows the first one only.
 inline constexpr const char* kDataset = "Posters.xml";
 inline constexpr const char* kPosterName = "Poster";

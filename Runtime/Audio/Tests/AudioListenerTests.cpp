@@ -157,6 +157,9 @@ TEST_F(AudioListenerTest, ListenersOnEveryLevelOfAChainChooseTheirPhaseWithoutWa
         }
         return AudioManager::GetUpdatePhaseLevelCount() - before;
     };
-    ExpectStepsGrowLinearly(levelsRead(200), levelsRead(400), 200, "levels", "levels read");
+    const uint64_t at200 = levelsRead(200);
+    const uint64_t at400 = levelsRead(400);
+    ExpectStepsGrowLinearly(at200, at400, 200, "levels", "levels read");
+    EXPECT_EQ(at400, 0u) << "with no rigid-body class registered no level is read";
 }
 } // namespace

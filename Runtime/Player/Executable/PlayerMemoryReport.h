@@ -2,6 +2,8 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <sstream>
+#include <string>
 
 // What the player holds at the end of a run ("-memoryreport"), read after the same settle every
 // time: a full managed collection whose finalizers have run, then the process's resident sizes,
@@ -32,4 +34,14 @@ inline bool ReadPlayerMemoryReportLine(const char* line, PlayerMemoryReading& re
 {
     return std::sscanf(line, ORLEN_PLAYER_MEMORY_REPORT_FORMAT(SCNu64), &reading.peakResidentBytes, &reading.residentBytes,
                        &reading.heapInUseBytes, &reading.engineInUseBytes, &reading.managedHeapBytes, &reading.managedUsedBytes) == 6;
+}
+
+// The figures of the first report line in a player's output; false when it has none.
+inline bool FindPlayerMemoryReport(const std::string& output, PlayerMemoryReading& reading)
+{
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (ReadPlayerMemoryReportLine(line.c_str(), reading))
+            return true;
+    return false;
 }

@@ -50,10 +50,9 @@ struct ScreenshotWriterJob
 
 struct ScreenshotRequest
 {
-    char* path = nullptr; // pending exactly while set
+    // The files the frame's one read-back is written to; pending exactly while there are any.
+    std::vector<std::string> paths;
     int superSize = 0;
-    // The files besides the first that the same read-back is written to.
-    std::vector<std::string> furtherPaths;
 };
 
 ScreenshotRequest gScreenshotRequest;
@@ -222,21 +221,10 @@ ScreenshotImage* CaptureImage(int superSize)
 void RequestScreenshot(std::span<const std::string> paths, int superSize)
 {
     ORLEN_ASSERT_MAIN_THREAD();
-    ScreenshotRequest request;
-    request.superSize = superSize;
-    if (!paths.empty())
-    {
-        const size_t size = paths.front().size() + 1;
-        request.path = new char[size];
-        std::memcpy(request.path, paths.front().c_str(), size);
-        request.furtherPaths.assign(paths.begin() + 1, paths.end());
-    }
-    {
-        std::lock_guard<std::mutex> lock(gScreenshotRequestLock);
-        std::swap(request, gScreenshotRequest);
-    }
-    // The request replaced goes whole, its list of files with it.
-    delete[] request.path;
+    ScreenshotRequest request{std::vector<std::string>(paths.begin(), paths.end()), superSize};
+    // The request replaced goes whole, outside the lock.
+    std::lock_guard<std::mutex> lock(gScreenshotRequestLock);
+    std::swap(request, gScreenshotRequest);
 }
 
 void RequestScreenshot(const char* path, int superSize)
@@ -253,7 +241,7 @@ void RequestScreenshot(const char* path, int superSize)
 bool IsScreenshotPending()
 {
     std::lock_guard<std::mutex> lock(gScreenshotRequestLock);
-    return gScreenshotRequest.path != nullptr;
+    return !gScreenshotRequest.paths.empty();
 }
 
 void CaptureScreenshotFromFrame()
@@ -265,14 +253,12 @@ void CaptureScreenshotFromFrame()
         std::lock_guard<std::mutex> lock(gScreenshotRequestLock);
         std::swap(request, gScreenshotRequest);
     }
-    if (request.path == nullptr)
+    if (request.paths.empty())
         return;
     ScreenshotImage* image = CaptureImage(request.superSize);
     if (image != nullptr)
     {
-        ScreenshotWriterJob* job = new ScreenshotWriterJob{{request.path}, image};
-        for (std::string& path : request.furtherPaths)
-            job->paths.push_back(std::move(path));
+        ScreenshotWriterJob* job = new ScreenshotWriterJob{std::move(request.paths), image};
         Thread& writer = *s_ScreenshotWriter;
         writer.WaitForExit(true);
         if (!writer.Run(&ScreenshotWriterThread, job, 0, -1))
@@ -282,7 +268,6 @@ void CaptureScreenshotFromFrame()
     {
         ErrorString("Failed to capture screen shot");
     }
-    delete[] request.path;
 }
 
 void WaitForScreenshotWriter()

@@ -1,7 +1,7 @@
 #include "Runtime/Testing/GfxDevice/CountedGpuProgram.h"
 #include "Runtime/GfxDevice/Core/GfxDevice.h"
 
-CountedGpuProgram::CountedGpuProgram(const std::string& text)
+CountedGpuProgram::CountedGpuProgram(const std::string& text) : m_Source(text)
 {
     m_ProgramType = 6;
     m_Failed = text.find("bad") != std::string::npos;

@@ -2,6 +2,20 @@
 #include <string>
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 #include "Runtime/Testing/Player/ProgramTestSupport.h"
+#include "Samples/SampleApp/SampleApp.h"
+
+// The sample-data program's command writing into the folder with the options, given the build's app
+// assemblies and, when named, one more.
+inline std::string SampleDataCommand(const std::string& folder, const std::string& options, const std::string& furtherAssembly = std::string())
+{
+    std::string command = std::string("'") + ORLEN_SAMPLE_DATA_PROGRAM + "' '" + folder + "' " + options;
+    const std::string managed = std::string(ORLEN_SAMPLE_APP_PATH) + "/Data/Managed/";
+    for (const char* assembly : SampleApp::kAppAssemblies)
+        command += " -assembly '" + managed + assembly + "'";
+    if (!furtherAssembly.empty())
+        command += " -assembly '" + furtherAssembly + "'";
+    return command;
+}
 
 // The scripted run's options as the bundle states them, with the outputs into the folder; a
 // positive frame count replaces the run's own. The build's app bundle unless another is given.

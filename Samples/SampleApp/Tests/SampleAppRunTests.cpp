@@ -521,11 +521,7 @@ namespace
 // The app written with more of the writer's options, from the build's app assemblies.
 ProgramRun WriteAppVariant(const std::string& bundle, const std::string& options)
 {
-    const std::string managed = std::string(ORLEN_SAMPLE_APP_PATH) + "/Data/Managed/";
-    std::string writer = std::string("'") + ORLEN_SAMPLE_DATA_PROGRAM + "' '" + bundle + "' -app " + options;
-    for (const char* assembly : {"OrlenEngine.dll", "OrlenEngine.UI.dll", "ArKit.dll", "AppScripts.dll"})
-        writer += " -assembly '" + managed + assembly + "'";
-    return RunProgram(writer);
+    return RunProgram(SampleDataCommand(bundle, "-app " + options));
 }
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "Runtime/Player/Loop/PlayerStartup.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 #include "Runtime/Testing/Player/ProgramTestSupport.h"
+#include "Samples/SampleApp/Tests/SampleAppRunCommand.h"
 #include "Samples/SampleApp/Tests/SampleTestObjects.h"
 
 namespace
@@ -152,14 +153,10 @@ TEST(SampleAppShapesDeathTest, TheWrittenShapesLoadAsChainsSubEmittersAndCameras
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TemporaryFolder folder;
-    const std::string managed = std::string(ORLEN_SAMPLE_APP_PATH) + "/Data/Managed/";
-    std::string writer = std::string("'") + ORLEN_SAMPLE_DATA_PROGRAM + "' '" + folder.Path() + "' -app" +
-                         " -rectchain " + std::to_string(kRectChainDepth) + " -canvaschain " + std::to_string(kNestedCanvasDepth) +
-                         " -rendererchain " + std::to_string(kRendererChainDepth) + " -subemitterchain " +
-                         std::to_string(kSubEmitterChainLength) + " -arcameras " + std::to_string(kArCameraCount);
-    for (const char* assembly : {"OrlenEngine.dll", "OrlenEngine.UI.dll", "ArKit.dll", "AppScripts.dll"})
-        writer += " -assembly '" + managed + assembly + "'";
-    const ProgramRun written = RunProgram(writer);
+    const ProgramRun written = RunProgram(SampleDataCommand(
+        folder.Path(), "-app -rectchain " + std::to_string(kRectChainDepth) + " -canvaschain " + std::to_string(kNestedCanvasDepth) +
+                           " -rendererchain " + std::to_string(kRendererChainDepth) + " -subemitterchain " +
+                           std::to_string(kSubEmitterChainLength) + " -arcameras " + std::to_string(kArCameraCount)));
     ASSERT_EQ(written.status, 0) << written.output;
     const std::string bundle = folder.Path();
     EXPECT_EXIT(

@@ -13,36 +13,24 @@
 #include "Runtime/Testing/Player/ProgramTestSupport.h"
 #include "Samples/SampleApp/SampleApp.h"
 #include "Samples/SampleApp/SampleAppFeed.h"
+#include "Samples/SampleApp/Tests/SampleAppRunCommand.h"
 
 namespace
 {
 constexpr int kRepetitions = 2;
 // Far more than a few repetitions take: a soak that does not quit by itself is seen running to it.
 constexpr int kFrameCap = 1000;
-// The same in real time (60 frames a second), with room for the other end's start in a second player.
-constexpr int kRealTimeFrameCap = 3000;
+// The same in real time (60 frames a second), with room for the other end's start in a second player
+// on a loaded machine: the soaks quit by themselves, so the cap is reached only by a run that hangs.
+constexpr int kRealTimeFrameCap = 12000;
 
-// The writer's command for the app into the folder with the options; the soak behaviours' assembly
-// among the app's unless left out.
-std::string AppWriterCommand(const std::string& folder, const std::string& options, bool soakAssembly = true)
-{
-    std::string command = std::string("'") + ORLEN_SAMPLE_DATA_PROGRAM + "' '" + folder + "' " + options;
-    const std::string managed = std::string(ORLEN_SAMPLE_APP_PATH) + "/Data/Managed/";
-    for (const char* assembly : {"OrlenEngine.dll", "OrlenEngine.UI.dll", "ArKit.dll", "AppScripts.dll"})
-        command += " -assembly '" + managed + assembly + "'";
-    if (soakAssembly)
-        command += " -assembly '" ORLEN_SOAK_SCRIPTS_ASSEMBLY_PATH "'";
-    return command;
-}
+// The soak behaviours' assembly, which the writer takes beside the app's to place a soak.
+constexpr const char* kSoakAssembly = ORLEN_SOAK_SCRIPTS_ASSEMBLY_PATH;
 
 bool HasMemoryReport(const std::string& output)
 {
     PlayerMemoryReading reading;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);)
-        if (ReadPlayerMemoryReportLine(line.c_str(), reading))
-            return reading.residentBytes > 0;
-    return false;
+    return FindPlayerMemoryReport(output, reading) && reading.residentBytes > 0;
 }
 
 int FramesRun(const std::string& output)
@@ -63,9 +51,10 @@ TEST(SampleAppSoak, ASoakRepeatsItsPairSettlesAndQuitsWithTheMemoryReportFromIts
     {
         SCOPED_TRACE(soak.name);
         TemporaryFolder bundle;
-        const ProgramRun written = RunProgram(AppWriterCommand(bundle.Path(), std::string("-app -feedfrom '") + ORLEN_SAMPLE_APP_PATH + "' " +
+        const ProgramRun written = RunProgram(SampleDataCommand(bundle.Path(), std::string("-app -feedfrom '") + ORLEN_SAMPLE_APP_PATH + "' " +
                                                                                   (soak.menu ? "-menusoak " : "-soak ") + soak.name + " " +
-                                                                                  std::to_string(kRepetitions)));
+                                                                                  std::to_string(kRepetitions),
+                                                                 kSoakAssembly));
         ASSERT_EQ(written.status, 0) << written.output;
         const std::string play = "-bundle '" + bundle.Path() + "' -memoryreport -frames " + std::to_string(kFrameCap);
         const ProgramRun run = RunProgram(ShellPlayerCommand(play + (soak.menu ? "" : " -level 1")));
@@ -109,13 +98,13 @@ TEST(SampleAppSoak, EachScriptSoakPlaysItsPairWithoutAComplaint)
         const std::string bundle = folder.Join("app"), peerBundle = folder.Join("peer");
         const std::string port = soak.peer != nullptr ? " -soakport " + std::to_string(FreeUdpPort()) : std::string();
         const std::string placed = std::string(" -feedfrom '") + ORLEN_SAMPLE_APP_PATH + "' " + (soak.menu ? "-menusoak " : "-soak ");
-        const ProgramRun written = RunProgram(AppWriterCommand(bundle, "-app" + placed + soak.name + " " + count + port));
+        const ProgramRun written = RunProgram(SampleDataCommand(bundle, "-app" + placed + soak.name + " " + count + port, kSoakAssembly));
         ASSERT_EQ(written.status, 0) << written.output;
         const std::string frames = " -frames " + std::to_string(soak.peer != nullptr ? kRealTimeFrameCap : kFrameCap);
         std::string command = ShellPlayerCommand("-bundle '" + bundle + "'" + frames + (soak.menu ? "" : " -level 1"));
         if (soak.peer != nullptr)
         {
-            const ProgramRun peerWritten = RunProgram(AppWriterCommand(peerBundle, "-app" + placed + soak.peer + " " + count + port));
+            const ProgramRun peerWritten = RunProgram(SampleDataCommand(peerBundle, "-app" + placed + soak.peer + " " + count + port, kSoakAssembly));
             ASSERT_EQ(peerWritten.status, 0) << peerWritten.output;
             // Both in real time, as two players on one machine run; the run's status is both's.
             command = "(" + ShellPlayerCommand("-bundle '" + peerBundle + "' -realtime" + frames) + ") > '" + folder.Join("peer.log") +
@@ -165,8 +154,9 @@ TEST(SampleAppSoak, MadeObjectAndLoadSoaksGiveBackWhatEachRepetitionTook)
     {
         SCOPED_TRACE(soak.name);
         TemporaryFolder bundle;
-        const ProgramRun written = RunProgram(AppWriterCommand(bundle.Path(), std::string("-app -feedfrom '") + ORLEN_SAMPLE_APP_PATH +
-                                                                                  "' -menusoak " + soak.name + " " + std::to_string(kLoadRepetitions)));
+        const ProgramRun written = RunProgram(SampleDataCommand(bundle.Path(), std::string("-app -feedfrom '") + ORLEN_SAMPLE_APP_PATH +
+                                                                                  "' -menusoak " + soak.name + " " + std::to_string(kLoadRepetitions),
+                                                                 kSoakAssembly));
         ASSERT_EQ(written.status, 0) << written.output;
         EXPECT_TRUE(PathExistsDirectly(bundle.Join("Data/level1")));
         EXPECT_TRUE(PathExistsDirectly(bundle.Join("Data/resources.assets")));
@@ -193,7 +183,7 @@ TEST(SampleAppSoak, MadeObjectAndLoadSoaksGiveBackWhatEachRepetitionTook)
 TEST(SampleAppSoak, TheLostAndFoundFeedLosesAndFindsThePosterAsOftenAsAsked)
 {
     TemporaryFolder bundle;
-    const ProgramRun written = RunProgram(AppWriterCommand(bundle.Path(), "-app -lostandfound " + std::to_string(kRepetitions), false));
+    const ProgramRun written = RunProgram(SampleDataCommand(bundle.Path(), "-app -lostandfound " + std::to_string(kRepetitions)));
     ASSERT_EQ(written.status, 0) << written.output;
     std::vector<SampleFeedTruth> truth;
     ASSERT_TRUE(ReadSampleFeedTruth(bundle.Join("Data/" + std::string(SampleApp::kFeedTruthFile)), truth));
@@ -253,7 +243,7 @@ TEST(SampleAppSoak, TheWriterRefusesASoakItCannotPlace)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.options);
-        const ProgramRun run = RunProgram(AppWriterCommand(bundle.Path(), c.options, c.soakAssembly));
+        const ProgramRun run = RunProgram(SampleDataCommand(bundle.Path(), c.options, c.soakAssembly ? kSoakAssembly : ""));
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     }

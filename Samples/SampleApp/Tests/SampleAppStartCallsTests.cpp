@@ -12,12 +12,7 @@ TEST(SampleAppStartCalls, LoadsPastThePendingBoundAreRefusedWithOneMessageAndThe
 {
     constexpr int kCalls = kMaxPendingSceneLoads + 36;
     TemporaryFolder bundle, shots;
-    const std::string managed = std::string(ORLEN_SAMPLE_APP_PATH) + "/Data/Managed/";
-    std::string writer = std::string("'") + ORLEN_SAMPLE_DATA_PROGRAM + "' '" + bundle.Path() + "' -app -startcalls " +
-                         std::to_string(kCalls);
-    for (const char* assembly : {"OrlenEngine.dll", "OrlenEngine.UI.dll", "ArKit.dll", "AppScripts.dll"})
-        writer += " -assembly '" + managed + assembly + "'";
-    const ProgramRun written = RunProgram(writer);
+    const ProgramRun written = RunProgram(SampleDataCommand(bundle.Path(), "-app -startcalls " + std::to_string(kCalls)));
     ASSERT_EQ(written.status, 0) << written.output;
 
     // Into the AR scene: the tap's loads are all asked for and the ones within the bound done.

@@ -18,6 +18,7 @@
 #include "Runtime/Player/Loop/PlayerStartup.h"
 #include "Runtime/Testing/FileSystem/FileTestSupport.h"
 #include "Runtime/Testing/Player/ProgramTestSupport.h"
+#include "Samples/SampleApp/Tests/SampleAppRunCommand.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Samples/SampleApp/Tests/SampleTestObjects.h"
@@ -26,15 +27,6 @@ namespace
 {
 // Small: the shapes, not their cost.
 constexpr int kShapeSize = 3;
-
-std::string SampleDataCommand(const std::string& folder, const std::string& options, bool app = true)
-{
-    std::string command = std::string("'") + ORLEN_SAMPLE_DATA_PROGRAM + "' '" + folder + "'" + (app ? " -app" : "") + options;
-    const std::string managed = std::string(ORLEN_SAMPLE_APP_PATH) + "/Data/Managed/";
-    for (const char* assembly : {"OrlenEngine.dll", "OrlenEngine.UI.dll", "ArKit.dll", "AppScripts.dll"})
-        command += " -assembly '" + managed + assembly + "'";
-    return command;
-}
 
 // The names the program lists, one a line ("#" lines are the classes it cannot hold).
 std::vector<std::string> ListedShapes()
@@ -308,7 +300,7 @@ TEST(SampleAppSweepShapesDeathTest, EveryListedShapeLoadsWhereItsNameSaysAsLarge
     std::string options;
     for (const std::string& shape : shapes)
         options += " -shape " + shape + " " + std::to_string(kShapeSize);
-    const ProgramRun written = RunProgram(SampleDataCommand(folder.Path(), options));
+    const ProgramRun written = RunProgram(SampleDataCommand(folder.Path(), "-app" + options));
     ASSERT_EQ(written.status, 0) << written.output;
     const std::string bundle = folder.Path();
     EXPECT_EXIT(
@@ -332,7 +324,7 @@ TEST(SampleAppSweepShapesTest, WithoutShapesWithEveryShapeEmptyOrWithTheFeedCopi
     const std::string feedFrom = std::string(" -feedfrom '") + ORLEN_SAMPLE_APP_PATH + "'";
     for (const auto& [app, written] : {std::pair{plain, std::string()}, std::pair{empty, options}, std::pair{copied, feedFrom}})
     {
-        const ProgramRun run = RunProgram(SampleDataCommand(app, written));
+        const ProgramRun run = RunProgram(SampleDataCommand(app, "-app" + written));
         ASSERT_EQ(run.status, 0) << run.output;
     }
     const auto built = AppFiles(ORLEN_SAMPLE_APP_PATH);
@@ -348,7 +340,7 @@ TEST(SampleAppSweepShapesTest, AFolderNamedFromTheWorkingFolderGetsTheApp)
 {
     TemporaryFolder folder;
     const ProgramRun run = RunProgram("cd '" + folder.Path() + "' && " +
-                                      SampleDataCommand("Relative/", std::string(" -feedfrom '") + ORLEN_SAMPLE_APP_PATH + "'"));
+                                      SampleDataCommand("Relative/", std::string("-app -feedfrom '") + ORLEN_SAMPLE_APP_PATH + "'"));
     ASSERT_EQ(run.status, 0) << run.output;
     const auto built = AppFiles(ORLEN_SAMPLE_APP_PATH);
     ASSERT_FALSE(built.empty());
@@ -379,7 +371,7 @@ TEST(SampleAppSweepShapesTest, AShapeTheProgramCannotWriteIsRefusedWithWhy)
     for (const Refusal& refusal : refusals)
     {
         const std::string app = folder.Path() + "/App";
-        const ProgramRun run = RunProgram(SampleDataCommand(app, refusal.options, refusal.app));
+        const ProgramRun run = RunProgram(SampleDataCommand(app, std::string(refusal.app ? "-app" : "") + refusal.options));
         EXPECT_EQ(run.status, 2) << refusal.options;
         EXPECT_NE(run.output.find(refusal.said), std::string::npos) << refusal.options << "\n" << run.output;
         EXPECT_FALSE(PathExistsDirectly(app)) << refusal.options;

@@ -2,7 +2,6 @@
 // What a visit makes, it leaves behind when it ends.
 #include <gtest/gtest.h>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include "Runtime/Player/Executable/PlayerMemoryReport.h"
 #include "Samples/SampleApp/SampleApp.h"
@@ -34,20 +33,12 @@ int WriteVisitsTouchScript(const std::string& path, int visits)
     return SampleApp::kStartTapFrame + visits * kVisitFrames;
 }
 
-size_t CountOf(const std::string& text, const std::string& line)
-{
-    size_t count = 0;
-    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size()))
-        ++count;
-    return count;
-}
-
 // The run's visits, each the whole way: the kit started, both scene loads complete.
 void ExpectEveryVisitMade(const ProgramRun& run, int visits)
 {
     ASSERT_EQ(run.status, 0) << run.output;
-    ASSERT_EQ(CountOf(run.output, "Installing the AR behaviour component factory"), size_t(visits)) << run.output;
-    ASSERT_EQ(CountOf(run.output, "Unloading 1 Unused Serialized files"), size_t(2 * visits)) << run.output;
+    ASSERT_EQ(Occurrences(run.output, "Installing the AR behaviour component factory"), visits) << run.output;
+    ASSERT_EQ(Occurrences(run.output, "Unloading 1 Unused Serialized files"), 2 * visits) << run.output;
     EXPECT_EQ(run.output.find("AR start-up failed"), std::string::npos) << run.output;
 }
 
@@ -108,10 +99,8 @@ TEST(SampleAppVisits, ThreeVisitsThroughTheThreadedClientHoldTheCHeapWithinTwoMe
             return;
         ASSERT_NE(run.output.find(kDeviceClientOptions[1].creation), std::string::npos) << run.output;
         PlayerMemoryReading reading;
-        std::istringstream output(run.output);
-        for (std::string line; std::getline(output, line);)
-            if (ReadPlayerMemoryReportLine(line.c_str(), reading))
-                heap[i] = reading.heapInUseBytes;
+        ASSERT_TRUE(FindPlayerMemoryReport(run.output, reading)) << run.output;
+        heap[i] = reading.heapInUseBytes;
         ASSERT_GT(heap[i], 0u) << run.output;
     }
     EXPECT_LE(heap[1], heap[0] + kBoundBytes) << visits[0] << " visit: " << heap[0] << " B of C heap in use, " << visits[1]

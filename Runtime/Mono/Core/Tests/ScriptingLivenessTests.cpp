@@ -1,9 +1,9 @@
-#include <malloc.h>
 #include <algorithm>
 #include <cstring>
 #include <numeric>
 #include <string>
 #include <vector>
+#include "Platform/Shell/ProcessMemory.h"
 #include "Runtime/Mono/Core/Tests/ScriptingRuntimeFixture.h"
 
 namespace
@@ -245,10 +245,7 @@ TEST_F(ScriptingLiveness, PassesOverTheStaticsHoldNoMemory)
     GTEST_SKIP() << "the sanitizers' allocators hold freed memory back";
 #endif
     CallLiveness("Statics", "FillEveryKind");
-    const auto heapInUse = [] {
-        const struct mallinfo2 heap = mallinfo2();
-        return heap.uordblks + heap.hblkhd;
-    };
+    const auto heapInUse = [] { return plat::ReadProcessMemory().heapInUseBytes; };
     const auto passes = [&](int count) {
         for (int i = 0; i < count; ++i)
         {

@@ -27,13 +27,19 @@ protected:
     }
     void TearDown() override
     {
+        DropClient();
+        SetGLESDeviceCreator(m_PreviousCreator);
+        SetGLSLGpuProgramFactory(nullptr);
+        MaterialsTest::TearDown();
+    }
+    // The test's device back in place of the client, which goes with its worker.
+    void DropClient()
+    {
         SetGfxDevice(&m_Device);
         if (m_Client != nullptr)
             ORLEN_DELETE(m_Client, kMemGfxDevice);
-        SetGLESDeviceCreator(m_PreviousCreator);
+        m_Client = nullptr;
         SetGfxThreadingMode(0);
-        SetGLSLGpuProgramFactory(nullptr);
-        MaterialsTest::TearDown();
     }
     // Made, bound, its failed variant pruned, destroyed: every way a shader lets a program go.
     void PlayShaderLife()
@@ -80,9 +86,6 @@ TEST_F(ShaderProgramsOnTheDeviceThread, EachIsDestroyedByTheRealDeviceThroughEit
         EXPECT_EQ(real.Count("DestroySubProgram"), 3 * kLives);
         EXPECT_EQ(CountedGpuProgram::DestroyedOffTheDeviceThread(), 0);
 
-        SetGfxDevice(&m_Device);
-        ORLEN_DELETE(m_Client, kMemGfxDevice);
-        m_Client = nullptr;
-        SetGfxThreadingMode(0);
+        DropClient();
     }
 }

@@ -5,29 +5,10 @@
 #include "Runtime/Shaders/Materials/Tests/MaterialsTestSupport.h"
 #include "Runtime/Shaders/Core/Pipeform/PipeformParser.h"
 #include "Runtime/Shaders/Core/Pipeform/ShaderKeywords.h"
+#include "Runtime/Testing/GfxDevice/CountedGpuProgram.h"
 
 namespace
 {
-// A program of the device's own kind that fails when its text says "bad".
-class ProbeGpuProgram : public GpuProgram
-{
-public:
-    explicit ProbeGpuProgram(const std::string& text) : source(text)
-    {
-        m_ProgramType = 6;
-        m_Failed = text.find("bad") != std::string::npos;
-    }
-    void ApplyGpuProgram(const GpuProgramParameters&, const uint8_t*) override {}
-    std::string source;
-};
-
-int s_ProbeCompiles = 0;
-GpuProgram* MakeProbeGpuProgram(const std::string& source, CreateGpuProgramOutput&)
-{
-    ++s_ProbeCompiles;
-    return new ProbeGpuProgram(source);
-}
-
 // An OpenGL ES 3 device without a GPU that remembers the programs bound last.
 class ProgramCapturingDevice : public RecordingGfxDevice
 {
@@ -40,8 +21,8 @@ public:
     }
     std::string BoundVertexSource() const
     {
-        const auto* program = static_cast<const ProbeGpuProgram*>(bound.programs[kShaderVertex]);
-        return program != nullptr ? program->source : std::string("<none>");
+        const auto* program = static_cast<const CountedGpuProgram*>(bound.programs[kShaderVertex]);
+        return program != nullptr ? program->Source() : std::string("<none>");
     }
     ShaderStagePrograms bound;
 };
@@ -53,9 +34,9 @@ protected:
     {
         MaterialsTest::SetUp();
         gGraphicsCaps.gl.level = kGLLevelES30;
-        SetGLSLGpuProgramFactory(&MakeProbeGpuProgram);
+        SetGLSLGpuProgramFactory(&CountedGpuProgram::Create);
         SetGfxDevice(&m_GLDevice);
-        s_ProbeCompiles = 0;
+        CountedGpuProgram::ResetCounts();
     }
     void TearDown() override
     {
@@ -94,10 +75,10 @@ TEST_F(VariantFailure, AFailingVariantIsExcludedAndTheNextBestRuns)
     Shader::FinalizePendingShaders();
     EXPECT_TRUE(shader->IsSupported());
     EXPECT_EQ(vertex.GetSubProgramCount(), 1u);
-    const int compiles = s_ProbeCompiles;
+    const int compiles = CountedGpuProgram::Made();
     material->SetPass(0);
     EXPECT_EQ(m_GLDevice.BoundVertexSource(), "good");
-    EXPECT_EQ(s_ProbeCompiles, compiles);
+    EXPECT_EQ(CountedGpuProgram::Made(), compiles);
 }
 
 TEST_F(VariantFailure, TenFailedAttemptsFallToTheErrorShaderAndTheRepairSwitchesTheShader)
@@ -117,10 +98,10 @@ TEST_F(VariantFailure, TenFailedAttemptsFallToTheErrorShaderAndTheRepairSwitches
     Orlen::Material* material = MakeMaterial(shader);
     material->SetShaderKeywords(wanted + "VAR_FALL");
 
-    s_ProbeCompiles = 0;
+    CountedGpuProgram::ResetCounts();
     material->SetPass(0);
     // Ten variants tried, then the error shader's first variants bound in their place.
-    EXPECT_EQ(s_ProbeCompiles - 2, 10) << "the error shader's two stages compile once each";
+    EXPECT_EQ(CountedGpuProgram::Made() - 2, 10) << "the error shader's two stages compile once each";
     EXPECT_EQ(m_GLDevice.BoundVertexSource(), "vp");
     EXPECT_TRUE(shader->IsSupported());
     Shader::FinalizePendingShaders();
@@ -182,8 +163,8 @@ TEST_F(VariantFailure, BuildingKeepsTheSubProgramsNamedForTheDevice)
         for (size_t i = 0; i < vertex.GetSubProgramCount(); ++i)
         {
             const Pipeform::SubProgram& subProgram = *vertex.GetSubProgram(i);
-            const auto* compiled = static_cast<const ProbeGpuProgram*>(subProgram.GetGpuProgram());
-            kept.push_back(compiled != nullptr ? compiled->source : subProgram.GetSource().substr(6));
+            const auto* compiled = static_cast<const CountedGpuProgram*>(subProgram.GetGpuProgram());
+            kept.push_back(compiled != nullptr ? compiled->Source() : subProgram.GetSource().substr(6));
         }
         EXPECT_EQ(kept, c.kept) << c.fragments.size();
     }
