@@ -117,9 +117,7 @@ TEST_F(DelayedCallTest, DestroyingTheManagerClearsItsQueue)
     DestroyObject(m_Calls);
     EXPECT_EQ(m_Log, (Log{"shutdown", "~shutdown"}));
     EXPECT_EQ(FindInstanceIDInMap(managerID), nullptr);
-
-    // TearDown destroys the manager of the fixture; give it a fresh one.
-    m_Calls = ObjectCast<DelayedCallManager>(
-        CreateObjectOfClass(DelayedCallManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    SetManagerInSlot(kDelayedCallManagerSlot, m_Calls);
+    // A destroyed manager leaves its slot; tear-down has nothing more of it to destroy.
+    EXPECT_EQ(GetManagerFromSlot(kDelayedCallManagerSlot), nullptr);
+    m_Calls = nullptr;
 }
