@@ -43,7 +43,9 @@ namespace
 {
 // The stored class ID is only a record of the component's class, but dispatch and the queries
 // index per-class tables with it: an entry whose ID no class can have is not taken over (the
-// component then finds itself unlisted and re-attaches in its consistency check).
+// component then finds itself unlisted and re-attaches in its consistency check). The queries also
+// cast by it (the transform is the entry recorded as one), so an entry whose component is there
+// records that component's own class, whatever the file says.
 void AdoptStoredComponentList(GameObject& gameObject, const dynamic_array<StoredComponentEntry>& stored,
                               uint32_t transferOptions)
 {
@@ -59,8 +61,8 @@ void AdoptStoredComponentList(GameObject& gameObject, const dynamic_array<Stored
             continue;
         }
         // A reference that names nothing stays a null entry; the consistency check removes it.
-        list.push_back(ComponentEntry{entry.classID,
-                                      ResolveStoredObjectPointer<Component>(entry.component.GetInstanceID(), transferOptions)});
+        Component* component = ResolveStoredObjectPointer<Component>(entry.component.GetInstanceID(), transferOptions);
+        list.push_back(ComponentEntry{component != nullptr ? component->GetClassID() : entry.classID, component});
     }
 }
 

@@ -271,6 +271,28 @@ TEST_F(GameObjectStoredFormTest, StoredComponentClassIDOutsideTheClassTableIsRef
     }
 }
 
+TEST_F(GameObjectStoredFormTest, StoredClassIDOfAnotherClassGivesWayToTheComponentsOwn)
+{
+    // A file may name a plain component a transform: the transform query casts by the record.
+    for (int32_t storedClassID : {int32_t{Transform::kClassID}, int32_t{kClassRectTransform}, int32_t{GameObject::kClassID}})
+    {
+        Component& component = NewComponent();
+        ByteBuilder bytes(false);
+        bytes.I32(1).I32(storedClassID).I32(component.GetInstanceID()).I64(0);
+        bytes.U32(0).I32(0).U16(0).Pad().U8(1).Pad();
+
+        GameObject& read = NewGameObject();
+        LogCapture log;
+        ReadObjectStream<LinearRead>(read, bytes.Bytes());
+        ASSERT_EQ(read.GetComponentCount(), 1) << storedClassID;
+        EXPECT_EQ(read.GetComponentAt(0), &component) << storedClassID;
+        EXPECT_EQ(read.GetComponentClassIDAt(0), Component::kClassID) << storedClassID;
+        EXPECT_EQ(read.GetTransformComponent(), nullptr) << storedClassID;
+        EXPECT_EQ(read.FindComponentDerivedFrom(Transform::kClassID), nullptr) << storedClassID;
+        EXPECT_TRUE(log.Entries().empty()) << storedClassID;
+    }
+}
+
 TEST_F(GameObjectStoredFormTest, MatchingReadRefusesComponentClassIDOutsideTheClassTable)
 {
     GameObject& hero = MakeHero();
