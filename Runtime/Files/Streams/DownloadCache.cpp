@@ -306,11 +306,17 @@ uint64_t DownloadCache::FreeBytesLocked() const
     return m_BytesUsed >= m_MaximumBytes ? 0 : m_MaximumBytes - m_BytesUsed;
 }
 
+// A cache over its maximum has no room even for nothing: it is brought back under it first.
+bool DownloadCache::HasRoomLocked(uint64_t needed) const
+{
+    return m_BytesUsed <= m_MaximumBytes && m_MaximumBytes - m_BytesUsed >= needed;
+}
+
 bool DownloadCache::FreeSpace(uint64_t needed)
 {
     MutexGuard guard(m_Mutex);
     auto it = m_Entries.begin();
-    while (FreeBytesLocked() < needed && it != m_Entries.end())
+    while (!HasRoomLocked(needed) && it != m_Entries.end())
     {
         const CacheEntry& entry = it->second;
         const char* path = entry.path.c_str();
@@ -325,7 +331,7 @@ bool DownloadCache::FreeSpace(uint64_t needed)
             ++it;
         }
     }
-    return FreeBytesLocked() >= needed;
+    return HasRoomLocked(needed);
 }
 
 void DownloadCache::WriteCacheInfo(bool refreshExpiry)
@@ -468,7 +474,7 @@ bool PrepareCacheDestination(const std::string& url, uint64_t hashLow, uint64_t 
         cache.RemoveEntry(target);
     }
     folder = CreateTempCacheFolder();
-    if (cache.GetFreeBytes() < size && !cache.FreeSpace(size))
+    if (!cache.FreeSpace(size))
     {
         error = kCacheNoSpaceError;
         return false;

@@ -88,6 +88,7 @@ private:
     void ReadIndex();
     void InsertEntry(CacheEntry entry);
     uint64_t FreeBytesLocked() const; // m_Mutex held
+    bool HasRoomLocked(uint64_t needed) const; // m_Mutex held
 
     std::string m_Name;
     uint64_t m_ExpiresAt = 2147483647;

@@ -178,7 +178,7 @@ TEST_F(DownloadCacheThreadTest, EvictionTakesTheOldestFirstAndSkipsLockedAndUsed
 }
 
 // A maximum lowered below what the cache holds leaves nothing free: eviction goes on until the
-// need fits under the new maximum.
+// need fits under the new maximum, a need of nothing included.
 TEST_F(DownloadCacheThreadTest, AMaximumBelowTheUsedBytesEvictsDownToIt)
 {
     const std::string oldest = MakeEntry("oldest", 100, 100);
@@ -188,11 +188,15 @@ TEST_F(DownloadCacheThreadTest, AMaximumBelowTheUsedBytesEvictsDownToIt)
     DownloadCache& cache = GetCachingManager().GetCache();
     cache.WaitForIndex();
     const uint64_t entrySize = cache.GetEntries()[0].size;
+    ASSERT_EQ(cache.GetBytesUsed(), 3 * entrySize);
     cache.SetMaximumBytes(entrySize);
     EXPECT_EQ(cache.GetFreeBytes(), 0u) << "used bytes above the maximum leave none free";
-    ASSERT_TRUE(cache.FreeSpace(1));
+    ASSERT_TRUE(cache.FreeSpace(0));
     EXPECT_FALSE(PathExistsDirectly(oldest));
     EXPECT_FALSE(PathExistsDirectly(middle));
+    EXPECT_TRUE(PathExistsDirectly(newest));
+    EXPECT_EQ(cache.GetBytesUsed(), entrySize);
+    ASSERT_TRUE(cache.FreeSpace(1));
     EXPECT_FALSE(PathExistsDirectly(newest));
     EXPECT_EQ(cache.GetBytesUsed(), 0u);
     EXPECT_EQ(cache.GetFreeBytes(), entrySize);
